@@ -1,0 +1,240 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace core {
+
+class Window;
+
+// A named control model. The window logic owns its controls as members; each registers itself
+// with its window under the name the Qt layer binds by (objectName). Control arrays use the name
+// "base_N" (txtAl_0, lblFlag_7) and keep their index.
+class Control {
+public:
+    Control(Window& owner, std::string name, int index = -1);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return name_; }  // e.g. "txtAl_0"
+    const std::string& baseName() const { return base_; }  // e.g. "txtAl"
+    int index() const { return index_; }  // -1 for a single control
+    Window& window() const { return owner_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+
+    // The view layer subscribes to refresh itself; any change of state notifies.
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
+protected:
+    void notify() const {
+        if (observer_) observer_();
+    }
+
+private:
+    Window& owner_;
+    std::string base_;
+    std::string name_;
+    int index_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    std::function<void()> observer_;
+};
+
+class Label : public Control {
+public:
+    using Control::Control;
+    Label(Window& owner, std::string name, std::string caption, int index = -1);
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string c);
+
+private:
+    std::string caption_;
+};
+
+// A frame groups controls visually; only its caption and visibility matter.
+class Frame : public Label {
+public:
+    using Label::Label;
+};
+
+// A picture box used as a one-line text status box.
+class StatusBox : public Control {
+public:
+    using Control::Control;
+    const std::string& text() const { return text_; }
+    void clear();
+    void print(const std::string& s);
+
+private:
+    std::string text_;
+};
+
+class CommandButton : public Control {
+public:
+    CommandButton(Window& owner, std::string name, std::string caption, int index = -1);
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string c);
+    // Runs the click handler. Code may press a button whatever its state; the view only lets
+    // the user press an enabled, visible one.
+    void click();
+    std::function<void()> onClick;
+
+private:
+    std::string caption_;
+};
+
+// Value 0 unchecked, 1 checked, 2 grayed. Setting a different value runs onClick, exactly as a
+// user's click does; setting the same value does nothing.
+class CheckBox : public Control {
+public:
+    CheckBox(Window& owner, std::string name, std::string caption, int index = -1);
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string c);
+    int value() const { return value_; }
+    bool checked() const { return value_ == 1; }
+    void setValue(int v);
+    void userClick() { setValue(value_ == 1 ? 0 : 1); }  // what a click on the box does
+    std::function<void()> onClick;
+
+private:
+    std::string caption_;
+    int value_ = 0;
+};
+
+class OptionButton;
+
+// Option buttons that exclude each other (one frame or container in the window).
+class OptionGroup {
+public:
+    void add(OptionButton& b) { members_.push_back(&b); }
+    const std::vector<OptionButton*>& members() const { return members_; }
+
+private:
+    std::vector<OptionButton*> members_;
+};
+
+// Setting True clears the other members of the group and runs onClick when the value changed.
+// Setting False only clears this one (no click), as the window system does.
+class OptionButton : public Control {
+public:
+    OptionButton(Window& owner, std::string name, std::string caption, OptionGroup& group,
+                 int index = -1);
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string c);
+    bool value() const { return value_; }
+    void setValue(bool v);
+    void userClick() { setValue(true); }
+    std::function<void()> onClick;
+
+private:
+    std::string caption_;
+    OptionGroup& group_;
+    bool value_ = false;
+};
+
+class TextBox : public Control {
+public:
+    using Control::Control;
+    const std::string& text() const { return text_; }
+    // Sets the text (cut to maxLength when one is set) and runs onChange when it changed.
+    void setText(std::string t);
+    int maxLength() const { return maxLength_; }  // 0 = no limit
+    void setMaxLength(int n);
+    char passwordChar() const { return passwordChar_; }  // 0 = shown in clear
+    void setPasswordChar(char c);
+    bool locked() const { return locked_; }
+    void setLocked(bool l);
+
+    // A key typed by the user: runs onKeyPress, which may change or discard it (key = 0), then
+    // appends the character unless the length limit is reached. Enter (13) and other control
+    // keys are never inserted; Backspace (8) removes the last character. Returns the key that
+    // was finally accepted (0 if none).
+    int typeKey(int key);
+    // The key filter alone, for a view that inserts the character itself at its cursor.
+    int filterKey(int key);
+    void typeText(const std::string& s) {
+        for (char c : s) typeKey(static_cast<unsigned char>(c));
+    }
+
+    void focus();  // the box receives the focus: runs onGotFocus, and the view moves the focus
+    void blur();   // runs onLostFocus
+    bool focusRequested() const { return focusRequested_; }
+    void clearFocusRequest() { focusRequested_ = false; }
+
+    std::function<void(int& key)> onKeyPress;
+    std::function<void()> onChange;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+
+private:
+    std::string text_;
+    int maxLength_ = 0;
+    char passwordChar_ = 0;
+    bool locked_ = false;
+    bool focusRequested_ = false;
+};
+
+class ListBox : public Control {
+public:
+    using Control::Control;
+    const std::vector<std::string>& items() const { return items_; }
+    void addItem(std::string s);
+    void clear();
+    int listIndex() const { return listIndex_; }
+    void setListIndex(int i);
+    std::function<void()> onClick;
+
+private:
+    std::vector<std::string> items_;
+    int listIndex_ = -1;
+};
+
+class MenuItem : public Control {
+public:
+    MenuItem(Window& owner, std::string name, std::string caption, std::string parent = {});
+    const std::string& caption() const { return caption_; }
+    const std::string& parent() const { return parent_; }  // name of the menu it sits in
+    bool checked() const { return checked_; }
+    void setChecked(bool c);
+    void click() {
+        if (onClick) onClick();
+    }
+    std::function<void()> onClick;
+
+private:
+    std::string caption_;
+    std::string parent_;
+    bool checked_ = false;
+};
+
+// A window timer: ticks every interval while enabled and its window is loaded.
+class Timer : public Control {
+public:
+    Timer(Window& owner, std::string name, int intervalMs);
+    ~Timer() override;
+    int interval() const { return interval_; }
+    void setInterval(int ms);
+    bool running() const { return id_ != 0; }
+    void setEnabled(bool e);  // hides Control::setEnabled: starts or stops the timer
+    bool enabledFlag() const { return wanted_; }
+    std::function<void()> onTick;
+    void tick() {
+        if (onTick) onTick();
+    }
+    void sync();  // starts or stops with the window's state
+
+private:
+    int interval_;
+    bool wanted_ = false;
+    TimerId id_ = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace core {
+
+class Window;
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    std::string text;
+    std::string title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Local calendar date and time, for window captions and certificates.
+struct DateTime {
+    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+using TimerId = int;
+
+// Everything the window logic needs from the window system and the machine. The Qt layer
+// implements it for the program; tests use core::FakeHost with a virtual clock.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Monotonic seconds; only differences are meaningful.
+    virtual double now() = 0;
+    virtual DateTime localTime() = 0;
+
+    // Runs the events that are due. When none is due, blocks for at most maxWaitSeconds for one
+    // (never spins). processEvents(0) runs what is due and returns.
+    virtual void processEvents(double maxWaitSeconds = 0) = 0;
+
+    virtual Answer message(const Message& m) = 0;
+    virtual void beep() = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+
+    // Periodic timers; the callback runs on the interface thread from the event loop.
+    virtual TimerId startTimer(int intervalMs, std::function<void()> tick) = 0;
+    virtual void stopTimer(TimerId id) = 0;
+
+    // Window lifecycle, called by core::Window. A modal show returns once the window unloads.
+    virtual void windowLoaded(Window& w) = 0;
+    virtual void windowShown(Window& w, bool modal) = 0;
+    virtual void windowUnloaded(Window& w) = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace link {
+
+// Two upper-case hex digits: XOR of the character codes of `command`.
+std::string CheckSum(std::string_view command);
+
+// "#" + command + checksum (the carriage return is added when it is written).
+std::string Frame(std::string_view command);
+
+enum class ReplyCheck {
+    Accepted,       // handed on (checksum removed from "#" lines)
+    TooShort,       // "#" with no room for a checksum
+    BadChecksum,    // last two characters are neither the checksum nor "??"
+};
+
+// Checks one received line (without its carriage return). Lines that begin with "#" must end
+// in their checksum or "??"; the checksum is removed. Other lines are handed on unchanged.
+ReplyCheck CheckReplyLine(std::string_view line, std::string& reply);
+
+}  // namespace link

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace link {
+namespace comm {
 
 std::string CheckSum(std::string_view command) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -35,4 +35,4 @@ ReplyCheck CheckReplyLine(std::string_view line, std::string& reply) {
     return ReplyCheck::Accepted;
 }
 
-}  // namespace link
+}  // namespace comm

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace link {
+namespace comm {
 
 // Two upper-case hex digits: XOR of the character codes of `command`.
 std::string CheckSum(std::string_view command);
@@ -21,4 +21,4 @@ enum class ReplyCheck {
 // in their checksum or "??"; the checksum is removed. Other lines are handed on unchanged.
 ReplyCheck CheckReplyLine(std::string_view line, std::string& reply);
 
-}  // namespace link
+}  // namespace comm

@@ -10,7 +10,9 @@
 #include "link/link_observer.h"
 #include "link/serial_port.h"
 
-namespace link {
+// The reader link lives in namespace comm (the folder is link/): a namespace called "link"
+// would clash with the POSIX function link() that system headers declare globally.
+namespace comm {
 
 // Makes the port for a device name ("/dev/ttyS0", "rfc2217://host:port", the simulator, ...).
 using PortFactory = std::function<std::unique_ptr<SerialPort>(const std::string& device)>;
@@ -68,4 +70,4 @@ private:
     bool lastDsr_ = false;
 };
 
-}  // namespace link
+}  // namespace comm

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace link {
+namespace comm {
 
 // What the reader link reports as it works: the main window's two status boxes and the
 // protocol trace listen here.
@@ -20,4 +20,4 @@ public:
     virtual void event(const std::string& /*timeout, rejected, not-ready, open PORT, ...*/) {}
 };
 
-}  // namespace link
+}  // namespace comm

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace link {
+namespace comm {
 
 struct LineSettings {
     int baud = 4800;
@@ -49,4 +49,4 @@ public:
     virtual bool waitForInput(double maxSeconds) = 0;
 };
 
-}  // namespace link
+}  // namespace comm

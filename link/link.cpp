@@ -1,0 +1,258 @@
+#include "link/link.h"
+
+#include <algorithm>
+
+#include "link/frame.h"
+
+namespace comm {
+
+namespace {
+constexpr double kReadTimeout = 2.0;   // s from the start of a read to its carriage return
+constexpr double kRetryPause = 1.0;    // s between attempts of an exchange
+constexpr int kMaxAttempts = 4;        // the first transmission and three repeats
+constexpr int kFlushCount = 500;       // characters thrown away by FlushInput
+// A line longer than this cannot be a reply (a 2 s read at 4800 baud holds about 870
+// characters); it is consumed and rejected instead of being kept.
+constexpr size_t kMaxLine = 4096;
+}  // namespace
+
+Link::Link(core::Host& host, core::SharedState& state, PortFactory factory)
+    : host_(host), state_(state), factory_(std::move(factory)) {}
+
+Link::~Link() {
+    if (port_ && port_->isOpen()) port_->close();
+}
+
+std::string Link::deviceName() const {
+    if (!state_.PortDevice.empty()) return state_.PortDevice;
+    if (state_.ComPort <= 0) return {};
+#ifdef _WIN32
+    return "COM" + std::to_string(state_.ComPort);
+#else
+    return "/dev/ttyS" + std::to_string(state_.ComPort - 1);
+#endif
+}
+
+void Link::openPort() {
+    closePort();
+    state_.CmdString = "?";
+    lastDsr_ = false;
+    const std::string device = deviceName();
+    OpenResult result;
+    if (device.empty()) {
+        result.error = "Invalid Port Number";
+    } else {
+        port_ = factory_(device);
+        if (!port_) {
+            result.error = "Invalid Port Number";
+        } else {
+            port_->setDevice(device);
+            port_->setLineSettings(LineSettings{4800, 'n', 8, 2});
+            port_->setDtr(true);
+            port_->setRts(true);
+            result = port_->open();
+        }
+    }
+    if (!result.ok) {
+        port_.reset();
+        traceEvent("open-failed " + device + ": " + result.error);
+        host_.beep();
+        host_.message({result.error, "", core::Icon::None, core::Buttons::Ok});
+        return;
+    }
+    traceEvent("open " + device);
+}
+
+void Link::closePort() {
+    if (!port_) return;
+    if (port_->isOpen()) port_->close();
+    port_.reset();
+    traceEvent("close");
+}
+
+bool Link::portOpen() const { return port_ && port_->isOpen(); }
+
+void Link::addObserver(LinkObserver* o) {
+    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
+        observers_.push_back(o);
+    }
+}
+
+void Link::removeObserver(LinkObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+bool Link::ReaderReady() {
+    bool ready = false;
+    if (portOpen()) {
+        const std::optional<bool> dsr = port_->dsr();
+        ready = dsr ? *dsr : assumeReady_;
+    }
+    if (ready != lastDsr_) {
+        lastDsr_ = ready;
+        traceEvent(ready ? "dsr-high" : "dsr-low");
+    }
+    return ready;
+}
+
+void Link::FlushInput() {
+    if (!portOpen()) return;
+    for (int i = 0; i < kFlushCount; ++i) port_->readChar();
+}
+
+void Link::WaitSeconds(double seconds) {
+    const double start = host_.now();
+    double elapsed = host_.now() - start;
+    while (elapsed < seconds) {
+        host_.processEvents(seconds - elapsed);
+        elapsed = host_.now() - start;
+    }
+}
+
+bool Link::ReadReply(std::string& reply) {
+    if (!ReaderReady()) {
+        traceEvent("not-ready");
+        return false;
+    }
+    std::string buffer;
+    bool overlong = false;
+    reply.clear();
+    const double start = host_.now();
+    while (true) {
+        const double elapsed = host_.now() - start;
+        if (elapsed >= kReadTimeout) {
+            traceEvent("timeout");
+            return false;
+        }
+        if (!ReaderReady()) {
+            traceEvent("not-ready");
+            return false;
+        }
+        if (port_->bytesAvailable() <= 0) {
+            port_->waitForInput(kReadTimeout - elapsed);
+            continue;
+        }
+        const int c = port_->readChar();
+        if (c < 0) continue;
+        if (c == '\r') break;
+        if (buffer.size() < kMaxLine) {
+            buffer += static_cast<char>(c);
+        } else {
+            overlong = true;
+        }
+    }
+    for (LinkObserver* o : observers_) o->received(buffer);
+    std::string accepted;
+    if (overlong || CheckReplyLine(buffer, accepted) != ReplyCheck::Accepted) {
+        traceEvent("rejected");
+        return false;
+    }
+    reply = accepted;
+    statusReply(reply);
+    return true;
+}
+
+bool Link::Exchange(const std::string& frame, std::string& reply) {
+    if (!ReaderReady()) {
+        traceEvent("not-ready");
+        return false;
+    }
+    reply.clear();
+    int attempts = 0;
+    while (true) {
+        FlushInput();
+        if (!ReaderReady()) {
+            traceEvent("not-ready");
+            return false;
+        }
+        write(frame);
+        if (frame.empty() || frame.front() != '!') statusSent(frame);
+        // the acknowledgement expects no reply
+        if (frame == "!") return false;
+
+        std::string line;
+        if (!ReadReply(line)) {
+            if (++attempts >= kMaxAttempts) {
+                reply = line;
+                host_.message({"COMMUNICATION ERROR !!", "ERROR", core::Icon::None,
+                               core::Buttons::Ok});
+                return false;
+            }
+            WaitSeconds(kRetryPause);
+            continue;
+        }
+        if (!line.empty() && line.front() == '%') {
+            reply = line;
+            if (++attempts >= kMaxAttempts) return false;
+            WaitSeconds(kRetryPause);
+            continue;
+        }
+        reply = line;
+        return true;
+    }
+}
+
+bool Link::CheckReader() {
+    write("&");
+    statusSent("?");
+    host_.processEvents(0);
+    for (int repeats = 0;; ++repeats) {
+        std::string reply;
+        if (ReadReply(reply) && !reply.empty() && reply.front() == '!') return true;
+        if (repeats > 3) return false;
+        write("?");
+        statusSent("?");
+    }
+}
+
+bool Link::DetectDosimeter() {
+    if (!ReaderReady()) return false;
+    if (!CheckReader()) return false;
+    SendCommand("R_A");
+    const std::string& r = state_.ReplyString;
+    if (r.empty() || r.front() == '%') {
+        host_.message({"COMMUNICATION ERROR !", "ERROR", core::Icon::None, core::Buttons::Ok});
+        return false;
+    }
+    if (r.compare(0, 4, "#R_A") != 0) return false;
+    std::string scratch;
+    state_.CmdString = "!";
+    Exchange(state_.CmdString, scratch);
+    if (r.size() >= 8 && r.compare(6, 2, "52") == 0) {
+        state_.FamilyFlag = 1;
+        return true;
+    }
+    if (r.size() >= 10 && r.compare(6, 4, "3.51") == 0) {
+        host_.message({"Wrong Dosimeter Type, Remove Dosimeter !", "ERROR", core::Icon::Critical,
+                       core::Buttons::Ok});
+        return false;
+    }
+    state_.FamilyFlag = 0;
+    return true;
+}
+
+bool Link::SendCommand(const std::string& command) {
+    state_.CmdString = command;
+    state_.CmdString = "#" + state_.CmdString + CheckSum(command);
+    return Exchange(state_.CmdString, state_.ReplyString);
+}
+
+void Link::write(const std::string& text) {
+    if (!portOpen()) return;
+    port_->write(text + "\r");
+    for (LinkObserver* o : observers_) o->wrote(text);
+}
+
+void Link::statusSent(const std::string& text) {
+    for (LinkObserver* o : observers_) o->statusSent(text);
+}
+
+void Link::statusReply(const std::string& text) {
+    for (LinkObserver* o : observers_) o->statusReply(text);
+}
+
+void Link::traceEvent(const std::string& what) {
+    for (LinkObserver* o : observers_) o->event(what);
+}
+
+}  // namespace comm

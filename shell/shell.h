@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "core/shared_state.h"
+#include "core/window.h"
+#include "link/link.h"
+
+namespace shell {
+
+class MainWindow;
+class AboutWindow;
+class ConfirmWindow;
+class SettingsWindow;
+class CheckPasswordWindow;
+class PasswordWindow;
+class InsertWindow;
+class FoundWindow;
+
+enum class StartResult {
+    Running,  // the main window is shown and "INSERT DOSIMETER" waits
+    Ended,    // first run: the settings dialog was shown, the program ends now
+};
+
+// The composition root of the program's logic: owns the shell's windows and runs the start-up.
+// Files are opened by bare name in `dir` (the working directory unless a test says otherwise).
+class Shell {
+public:
+    Shell(core::Host& host, core::SharedState& state, link::Link& link, std::string dir = ".");
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Start-up in order: command line (the words left after the program's own options; the
+    // command line is them joined by single blanks), factory key, settings file, password file,
+    // main window, "INSERT DOSIMETER".
+    StartResult start(const std::vector<std::string>& args);
+
+    // Windows, for the view layer to host. All are owned here and live as long as the Shell.
+    MainWindow& mainWindow();
+    AboutWindow& aboutWindow();
+    ConfirmWindow& confirmWindow();
+    SettingsWindow& settingsWindow();
+    CheckPasswordWindow& checkPasswordWindow();
+    PasswordWindow& passwordWindow();
+    InsertWindow& insertWindow();
+    FoundWindow& foundWindow();
+    std::vector<core::Window*> windows();
+
+    // Menu Configure: shows "INSERT DOSIMETER" (not modal); loading it reopens the port.
+    void openInsert();
+    // Menu Settings / Change Password / About: modal dialogs.
+    void openSettings();
+    void openChangePassword();
+    void openAbout();
+
+    // The shared yes/cancel dialog: shows `question`, returns ConfirmResult (False unless "Yes").
+    bool confirm(const std::string& question);
+    // The password check before calibration: asks only when a password is set. Returns
+    // PasswordOK afterwards.
+    bool checkPassword();
+
+    // Exit: closes the port and ends the program (through endProgram).
+    void exit();
+
+    // Called by "INSERT DOSIMETER" after a successful detection with FamilyFlag. The default
+    // opens a plain child window naming the family found.
+    std::function<void(int16_t family)> openConfigWindow;
+    // Set by the program to leave its event loop; called by exit() and when the settings run of
+    // the first start ends.
+    std::function<void()> endProgram;
+
+    const std::string& dir() const { return dir_; }
+
+private:
+    void wireMenus();
+
+    core::Host& host_;
+    core::SharedState& state_;
+    link::Link& link_;
+    std::string dir_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<ConfirmWindow> confirm_;
+    std::unique_ptr<SettingsWindow> settings_;
+    std::unique_ptr<CheckPasswordWindow> checkPassword_;
+    std::unique_ptr<PasswordWindow> password_;
+    std::unique_ptr<InsertWindow> insert_;
+    std::unique_ptr<FoundWindow> found_;
+};
+
+}  // namespace shell

@@ -31,7 +31,7 @@ enum class StartResult {
 // Files are opened by bare name in `dir` (the working directory unless a test says otherwise).
 class Shell {
 public:
-    Shell(core::Host& host, core::SharedState& state, link::Link& link, std::string dir = ".");
+    Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::string dir = ".");
     ~Shell();
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -82,7 +82,7 @@ private:
 
     core::Host& host_;
     core::SharedState& state_;
-    link::Link& link_;
+    comm::Link& link_;
     std::string dir_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<AboutWindow> about_;

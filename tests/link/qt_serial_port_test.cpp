@@ -1,0 +1,143 @@
+#include "link/qt/qt_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+// The real adapter on a pseudo-terminal pair: the test holds the master side, the port opens the
+// slave by its path. Pseudo-terminals have no modem lines and no line timing.
+namespace {
+
+class PtyPair {
+public:
+    PtyPair() {
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        path_ = ::ttyname(slave_);
+        termios t{};
+        ::tcgetattr(master_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(master_, TCSANOW, &t);
+    }
+    ~PtyPair() {
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+    const std::string& path() const { return path_; }
+
+    void send(const std::string& bytes) const {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Reads until `count` bytes have come or a second passes without any.
+    std::string receive(size_t count) const {
+        std::string got;
+        while (got.size() < count) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) break;
+            char buf[512];
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+std::string allBytes() {
+    std::string s;
+    for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+    return s;
+}
+
+class QtSerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(pty.path().empty()) << "openpty failed";
+        port = comm::MakeQtSerialPort(pty.path());
+        port->setLineSettings({4800, 'n', 8, 2});
+        port->setDtr(true);
+        port->setRts(true);
+        const auto r = port->open();
+        ASSERT_TRUE(r.ok) << r.error;
+    }
+    std::string readAll(size_t count) {
+        std::string got;
+        while (got.size() < count && port->waitForInput(1.0)) {
+            for (int c = port->readChar(); c >= 0; c = port->readChar()) got += static_cast<char>(c);
+        }
+        return got;
+    }
+
+    PtyPair pty;
+    std::unique_ptr<comm::SerialPort> port;
+};
+
+TEST_F(QtSerialPortTest, OpensWithoutModemLinesAndHasNoDsr) {
+    EXPECT_TRUE(port->isOpen());
+    EXPECT_EQ(port->dsr(), std::nullopt);
+    port->close();
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_EQ(port->dsr(), std::optional<bool>(false));
+    EXPECT_TRUE(port->open().ok);
+}
+
+TEST_F(QtSerialPortTest, WritesEveryByteValueUnchanged) {
+    const std::string data = "#R_A4C\r" + allBytes() + "\r\n\r";
+    port->write(data);
+    EXPECT_EQ(pty.receive(data.size()), data);
+}
+
+TEST_F(QtSerialPortTest, ReadsEveryByteValueUnchanged) {
+    const std::string data = "#R_A52??\r" + allBytes() + "\n\r";
+    pty.send(data);
+    EXPECT_EQ(readAll(data.size()), data);
+    EXPECT_EQ(port->bytesAvailable(), 0);
+    EXPECT_EQ(port->readChar(), -1);
+}
+
+TEST_F(QtSerialPortTest, CountsWaitingCharacters) {
+    pty.send("!\r");
+    ASSERT_TRUE(port->waitForInput(1.0));
+    // both may take a moment to cross the pseudo-terminal
+    for (int i = 0; i < 100 && port->bytesAvailable() < 2; ++i) port->waitForInput(0.01);
+    EXPECT_EQ(port->bytesAvailable(), 2);
+    EXPECT_EQ(port->readChar(), '!');
+    EXPECT_EQ(port->bytesAvailable(), 1);
+}
+
+TEST_F(QtSerialPortTest, WaitEndsWhenInputArrives) {
+    EXPECT_FALSE(port->waitForInput(0.05));
+    pty.send("%\r");
+    EXPECT_TRUE(port->waitForInput(2.0));
+    EXPECT_EQ(port->readChar(), '%');
+}
+
+TEST(QtSerialPortOpen, MissingDeviceNamesTheDevice) {
+    auto port = comm::MakeQtSerialPort("/dev/tkv-no-such-port");
+    const auto r = port->open();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_NE(r.error.find("/dev/tkv-no-such-port"), std::string::npos) << r.error;
+    EXPECT_EQ(port->bytesAvailable(), 0);
+    EXPECT_FALSE(port->waitForInput(0.01));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

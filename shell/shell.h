@@ -71,14 +71,16 @@ public:
     // Called by "INSERT DOSIMETER" after a successful detection with FamilyFlag. The default
     // opens a plain child window naming the family found.
     std::function<void(int16_t family)> openConfigWindow;
-    // Set by the program to leave its event loop; called by exit() and when the settings run of
-    // the first start ends.
+    // Set by the program to leave its event loop; called when the main window closes (Exit or
+    // closing it) and when a settings run that found no settings file ends from the menu. After
+    // a start() that returns Ended the program simply ends.
     std::function<void()> endProgram;
 
     const std::string& dir() const { return dir_; }
 
 private:
     void wireMenus();
+    void readPassword();
 
     core::Host& host_;
     core::SharedState& state_;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/controls.h"
+#include "core/window.h"
+#include "link/link.h"
+
+namespace shell {
+
+// frmFound: a plain child window that names the family of the dosimeter found, for a program
+// without its configuration windows. Closing it closes the port, as they do.
+class FoundWindow : public core::Window {
+public:
+    FoundWindow(core::Host& host, comm::Link& link);
+
+    core::Label lblFamily{*this, "lblFamily"};
+    core::CommandButton cmdClose{*this, "cmdClose", "&Close"};
+
+    void setFamily(int16_t family);
+
+protected:
+    void onUnload() override { link_.closePort(); }
+
+private:
+    comm::Link& link_;
+};
+
+}  // namespace shell

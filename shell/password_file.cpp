@@ -1,0 +1,22 @@
+#include "shell/password_file.h"
+
+#include "shell/text_file.h"
+
+namespace shell {
+
+PasswordRead ReadPasswordFile(const std::string& dir) {
+    PasswordRead result;
+    const FileRead file = ReadWholeFile(PathIn(dir, kPasswordFileName));
+    if (file.status != ReadStatus::Read) return result;
+    const std::vector<std::string> lines = SplitLines(file.bytes);
+    if (lines.empty() || lines[0].empty()) return result;
+    result.found = true;
+    result.password = lines[0];
+    return result;
+}
+
+std::string WritePasswordFile(const std::string& password, const std::string& dir) {
+    return WriteFileAtomic(PathIn(dir, kPasswordFileName), password + "\r\n", 0600);
+}
+
+}  // namespace shell

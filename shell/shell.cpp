@@ -1,0 +1,149 @@
+#include "shell/shell.h"
+
+#include "shell/about_window.h"
+#include "shell/check_password_window.h"
+#include "shell/command_line.h"
+#include "shell/confirm_window.h"
+#include "shell/factory_key.h"
+#include "shell/found_window.h"
+#include "shell/insert_window.h"
+#include "shell/main_window.h"
+#include "shell/password_file.h"
+#include "shell/password_window.h"
+#include "shell/settings_window.h"
+
+namespace shell {
+
+Shell::Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::string dir)
+    : host_(host),
+      state_(state),
+      link_(link),
+      dir_(std::move(dir)),
+      main_(std::make_unique<MainWindow>(host, link)),
+      about_(std::make_unique<AboutWindow>(host)),
+      confirm_(std::make_unique<ConfirmWindow>(host, state)),
+      settings_(std::make_unique<SettingsWindow>(host, state, dir_)),
+      checkPassword_(std::make_unique<CheckPasswordWindow>(host, state)),
+      password_(std::make_unique<PasswordWindow>(host, state, dir_)),
+      insert_(std::make_unique<InsertWindow>(host, state, link)),
+      found_(std::make_unique<FoundWindow>(host, link)) {
+    wireMenus();
+    insert_->onFound = [this](int16_t family) {
+        if (openConfigWindow) openConfigWindow(family);
+    };
+    openConfigWindow = [this](int16_t family) {
+        found_->setFamily(family);
+        found_->show(false);
+    };
+    main_->onClosed = [this] {
+        insert_->unload();
+        found_->unload();
+        if (endProgram) endProgram();
+    };
+}
+
+Shell::~Shell() = default;
+
+void Shell::wireMenus() {
+    main_->mnuExit.onClick = [this] { exit(); };
+    main_->mnuConfig.onClick = [this] { openInsert(); };
+    main_->mnuSettings.onClick = [this] { openSettings(); };
+    main_->mnuPassword.onClick = [this] { openChangePassword(); };
+    main_->mnuAbout.onClick = [this] { openAbout(); };
+}
+
+StartResult Shell::start(const std::vector<std::string>& args) {
+    const CommandLine cl = ParseCommandLine(args);
+    state_.FactoryCode = cl.factoryCode;
+    state_.CmdLineTail = cl.tail;
+    if (auto key = ReadFactoryKey(dir_)) state_.FactoryKey = *key;
+
+    settings_->load();
+    if (settings_->fileMissing()) {
+        // first run: the settings are entered and saved, then the program ends
+        settings_->show(true);
+        settings_->unload();
+        return StartResult::Ended;
+    }
+    settings_->unload();
+
+    readPassword();
+
+    main_->show(false);
+    openInsert();
+    return StartResult::Running;
+}
+
+void Shell::readPassword() {
+    const PasswordRead file = ReadPasswordFile(dir_);
+    if (file.found) {
+        state_.Password = file.password;
+        return;
+    }
+    // missing, empty or unreadable: no password is set
+    state_.Password = kNoPassword;
+    state_.PasswordOK = true;
+    const std::string error = WritePasswordFile(kNoPassword, dir_);
+    if (!error.empty()) {
+        host_.beep();
+        host_.message({"Password File TKV3_80P.INI could not be created.\r" + error, "** ERROR **",
+                       core::Icon::Critical, core::Buttons::Ok});
+    }
+}
+
+MainWindow& Shell::mainWindow() { return *main_; }
+AboutWindow& Shell::aboutWindow() { return *about_; }
+ConfirmWindow& Shell::confirmWindow() { return *confirm_; }
+SettingsWindow& Shell::settingsWindow() { return *settings_; }
+CheckPasswordWindow& Shell::checkPasswordWindow() { return *checkPassword_; }
+PasswordWindow& Shell::passwordWindow() { return *password_; }
+InsertWindow& Shell::insertWindow() { return *insert_; }
+FoundWindow& Shell::foundWindow() { return *found_; }
+
+std::vector<core::Window*> Shell::windows() {
+    return {main_.get(),          about_.get(),    confirm_.get(), settings_.get(),
+            checkPassword_.get(), password_.get(), insert_.get(),  found_.get()};
+}
+
+void Shell::openInsert() {
+    insert_->show(false);
+    insert_->activate();  // a child window shown becomes the active one
+}
+
+void Shell::openSettings() {
+    settings_->show(true);
+    const bool missing = settings_->fileMissing();
+    settings_->unload();
+    if (missing) exit();  // the settings file was gone: as at the first run, the program ends
+}
+
+void Shell::openChangePassword() {
+    password_->show(true);
+    password_->unload();
+}
+
+void Shell::openAbout() {
+    about_->show(true);
+    about_->unload();
+}
+
+bool Shell::confirm(const std::string& question) { return confirm_->ask(question); }
+
+bool Shell::checkPassword() {
+    if (state_.Password == kNoPassword) {
+        state_.PasswordOK = true;
+        return true;
+    }
+    return checkPassword_->ask();
+}
+
+void Shell::exit() {
+    if (main_->loaded()) {
+        main_->unload();  // closes the port and ends the program
+        return;
+    }
+    link_.closePort();
+    if (endProgram) endProgram();
+}
+
+}  // namespace shell

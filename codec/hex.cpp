@@ -1,8 +1,8 @@
 #include "codec/hex.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
 namespace codec {
@@ -34,19 +34,23 @@ int64_t digitValue(char ch) {
     return static_cast<int64_t>(code) - 55;
 }
 
+// Fields come from the dosimeter: a value too large for its type saturates instead of failing.
 int64_t sumDigits(std::string_view s, int64_t limit) {
     int64_t total = 0;
     for (char ch : s) {
         total = total * 16 + digitValue(ch);
-        if (total > limit) throw std::out_of_range("hex field too large: " + std::string(s));
+        if (total >= limit) return limit;
     }
     return total;
 }
 
+// The largest whole number a Currency holds (64 bits with four decimal places).
+constexpr int64_t kCurrencyMax = std::numeric_limits<int64_t>::max() / 10000;
+
 }  // namespace
 
 std::string Hex2(int32_t& v) {
-    if (v < 0 || v > 255) throw std::out_of_range("Hex2 takes 0..255");
+    v = std::clamp(v, 0, 255);
     std::string h = upperHex(static_cast<uint64_t>(v));
     return std::string(2 - h.size(), '0') + h;
 }
@@ -59,7 +63,7 @@ std::string Hex6(int32_t& v) {
 }
 
 std::string HexOfCurrency(int64_t& v) {
-    if (v < 0) throw std::out_of_range("HexOfCurrency takes no negative value");
+    if (v < 0) v = 0;
     if (v > 4294967295LL) v = 4294967295LL;
     return upperHex(static_cast<uint64_t>(v));
 }
@@ -70,7 +74,7 @@ int32_t HexToLong(std::string_view s) {
 
 int64_t HexToCurrency(std::string_view s) {
     // Currency holds far more than 32 bits; the fields are at most eight digits.
-    return sumDigits(s, std::numeric_limits<int64_t>::max() / 16 - 255);
+    return sumDigits(s, kCurrencyMax);
 }
 
 std::string BitsToHexDigit(std::string_view bits) {

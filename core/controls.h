@@ -54,6 +54,11 @@ public:
     Label(Window& owner, std::string name, std::string caption, int index = -1);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
+    // A click on the label (some labels act as small switches).
+    void click() {
+        if (onClick) onClick();
+    }
+    std::function<void()> onClick;
 
 private:
     std::string caption_;
@@ -191,6 +196,8 @@ public:
     int listIndex() const { return listIndex_; }
     void setListIndex(int i);
     std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void()> onLostFocus;
 
 private:
     std::vector<std::string> items_;

@@ -58,6 +58,12 @@ public:
 
     void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
+    // Keys typed anywhere in the window reach this first (the window previews keys); it may
+    // change the key or discard it (0) before the focused control sees it.
+    std::function<void(int& key)> onKeyPreview;
+    // A click on the window's background, outside every control.
+    std::function<void()> onClick;
+
 protected:
     virtual void onLoad() {}
     virtual void onActivate() {}

@@ -1,0 +1,415 @@
+#include "shell/shell.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "shell/about_window.h"
+#include "shell/check_password_window.h"
+#include "shell/confirm_window.h"
+#include "shell/found_window.h"
+#include "shell/insert_window.h"
+#include "shell/main_window.h"
+#include "shell/settings_window.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using shell::testing::ShellFixture;
+
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// ---- start-up ----
+
+class StartUp : public ShellFixture {};
+
+TEST_F(StartUp, WithBothFilesLoadsSettingsPasswordAndWaitsForADosimeter) {
+    writeSettings("COM3\r\nLaser\r\ncert.txt\r\n");
+    writePassword("SECRET\r\n");
+    EXPECT_EQ(shell.start({}), shell::StartResult::Running);
+    EXPECT_EQ(state.ComPort, 3);
+    EXPECT_EQ(state.PrinterName, "Laser");
+    EXPECT_EQ(state.CertFileName, "cert.txt");
+    EXPECT_EQ(state.Password, "SECRET");
+    EXPECT_FALSE(state.PasswordOK);
+    EXPECT_TRUE(host.messages.empty());
+    // the settings dialog was loaded and unloaded without being shown
+    EXPECT_FALSE(Contains(host.shownWindows, "frmSettings"));
+    EXPECT_EQ(host.loadedWindows, (std::vector<std::string>{"frmMain", "frmInsert"}));
+    EXPECT_EQ(shell.mainWindow().caption(), "TKV-3/80 for Windows");
+    // the port of the settings is open and the dialog's timer runs
+    EXPECT_EQ(port.opens, 1);
+    EXPECT_EQ(port.device, "/dev/ttyS2");
+    EXPECT_TRUE(link.portOpen());
+    EXPECT_TRUE(shell.insertWindow().Timer1.running());
+    EXPECT_EQ(shell.insertWindow().Timer1.interval(), 500);
+}
+
+TEST_F(StartUp, WithoutPasswordFileCreatesNoneAndAsksNothing) {
+    writeSettings();
+    EXPECT_EQ(shell.start({}), shell::StartResult::Running);
+    EXPECT_EQ(state.Password, "NONE");
+    EXPECT_TRUE(state.PasswordOK);
+    EXPECT_EQ(dir.read("TKV3_80P.INI"), "NONE\r\n");
+    EXPECT_TRUE(host.messages.empty());
+    state.PasswordOK = false;
+    EXPECT_TRUE(shell.checkPassword());
+    EXPECT_FALSE(Contains(host.shownWindows, "frmCheckPassword"));
+}
+
+TEST_F(StartUp, EmptyPasswordFileIsTakenAsMissing) {
+    writeSettings();
+    writePassword("");
+    EXPECT_EQ(shell.start({}), shell::StartResult::Running);
+    EXPECT_EQ(state.Password, "NONE");
+    EXPECT_TRUE(state.PasswordOK);
+    EXPECT_EQ(dir.read("TKV3_80P.INI"), "NONE\r\n");
+}
+
+TEST_F(StartUp, PasswordFileThatCannotBeCreatedIsReported) {
+    writeSettings();
+    std::filesystem::create_directories(dir.file("TKV3_80P.INI") + "/x");
+    EXPECT_EQ(shell.start({}), shell::StartResult::Running);
+    EXPECT_EQ(state.Password, "NONE");
+    ASSERT_NE(lastMessage(), nullptr);
+    EXPECT_EQ(lastMessage()->title, "** ERROR **");
+    EXPECT_EQ(lastMessage()->text.rfind("Password File TKV3_80P.INI could not be created.\r", 0), 0u);
+}
+
+TEST_F(StartUp, WithoutSettingsFileRunsTheSettingsDialogAndEnds) {
+    bool cancelEnabled = true;
+    host.onModal["frmSettings"] = [&](core::Window& w) {
+        auto& s = static_cast<shell::SettingsWindow&>(w);
+        cancelEnabled = s.cmdCancel.enabled();
+        s.txtCOMPort.typeText("2");
+        s.txtPrinterName.setText("Office");
+        s.cmdSave.click();
+    };
+    EXPECT_EQ(shell.start({}), shell::StartResult::Ended);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "Settings File TKV3_80.INI not found.\rEnter Settings, Save and restart program.");
+    EXPECT_EQ(host.messages[0].title, "** ERROR **");
+    EXPECT_EQ(host.messages[0].icon, core::Icon::Critical);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(dir.read("TKV3_80.INI"), "COM2\r\nOffice\r\n\r\n");
+    // nothing after the settings run: no password file, no main window, no port
+    EXPECT_FALSE(dir.exists("TKV3_80P.INI"));
+    EXPECT_EQ(host.shownWindows, std::vector<std::string>{"frmSettings"});
+    EXPECT_TRUE(host.loadedWindows.empty());
+    EXPECT_EQ(port.opens, 0);
+}
+
+TEST_F(StartUp, WithoutSettingsFileEndsAlsoWhenTheDialogIsClosedUnsaved) {
+    host.onModal["frmSettings"] = [](core::Window& w) { w.unload(); };
+    EXPECT_EQ(shell.start({}), shell::StartResult::Ended);
+    EXPECT_FALSE(dir.exists("TKV3_80.INI"));
+}
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    bool factory;
+    const char* tail;
+    int settingsHeight;
+};
+
+TEST_F(StartUp, CommandLineSetsFactoryModeAndTail) {
+    const CommandLineCase cases[] = {
+        {{}, false, "", 3300},
+        {{"TOLMA", "certificate", "Y"}, true, "Y", 4500},
+        {{"TOLMAY"}, true, "Y", 4500},
+        {{"tolma"}, false, "a", 3300},
+        {{"TOLM"}, false, "M", 3300},
+    };
+    writeSettings();
+    writePassword();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        shell.start(c.args);
+        EXPECT_EQ(state.factoryMode(), c.factory);
+        EXPECT_EQ(state.CmdLineTail, c.tail);
+        EXPECT_EQ(shell.settingsWindow().height(), c.settingsHeight);
+        EXPECT_EQ(shell.settingsWindow().Frame2.visible(), c.factory);
+    }
+}
+
+TEST_F(StartUp, FactoryKeyComesFromItsOwnFileWhenPresent) {
+    writeSettings();
+    writePassword();
+    dir.write("TKV3_80K.INI", "ACME7\r\n");
+    shell.start({"TOLMA"});
+    EXPECT_FALSE(state.factoryMode());
+    shell.start({"ACME7", "Y"});
+    EXPECT_TRUE(state.factoryMode());
+    EXPECT_EQ(dir.read("TKV3_80.INI"), "COM3\r\nLaser\r\ncert.txt\r\n");  // untouched
+}
+
+// ---- main window ----
+
+class MainWindowTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        writeSettings();
+        writePassword();
+        ASSERT_EQ(shell.start({}), shell::StartResult::Running);
+    }
+};
+
+TEST_F(MainWindowTest, MenuTreeNamesCaptionsAndParents) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* parent;
+    };
+    const Item items[] = {
+        {"mnuFile", "&File", ""},
+        {"mnuExit", "E&xit", "mnuFile"},
+        {"mnuManualmode", "&KEL-20/30", ""},
+        {"mnuConfig", "Con&figure", "mnuManualmode"},
+        {"mnuOptions", "&Options", ""},
+        {"mnuSettings", "&Settings", "mnuOptions"},
+        {"mnuPassword", "&Change Password", "mnuOptions"},
+        {"mnuHelp", "&Help", ""},
+        {"mnuHelpContents", "&Contents", "mnuHelp"},
+        {"mnuHelpSearch", "&Search for Help on...", "mnuHelp"},
+        {"line1", "-", "mnuHelp"},
+        {"mnuAbout", "&About TKV-3/80", "mnuHelp"},
+    };
+    std::vector<std::string> order;
+    for (core::Control* c : shell.mainWindow().controls()) {
+        if (dynamic_cast<core::MenuItem*>(c)) order.push_back(c->name());
+    }
+    ASSERT_EQ(order.size(), std::size(items));
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(order[i], items[i].name);  // menus are built in this order
+        auto* m = dynamic_cast<core::MenuItem*>(shell.mainWindow().find(items[i].name));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->caption(), items[i].caption);
+        EXPECT_EQ(m->parent(), items[i].parent);
+    }
+}
+
+TEST_F(MainWindowTest, ExitClosesThePortAndEndsTheProgram) {
+    ASSERT_TRUE(link.portOpen());
+    shell.mainWindow().mnuExit.click();
+    EXPECT_FALSE(link.portOpen());
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(shell.insertWindow().loaded());
+    EXPECT_EQ(host.runningTimers(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesThePortAndEndsTheProgram) {
+    shell.mainWindow().unload();
+    EXPECT_FALSE(link.portOpen());
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, AboutShowsItsTextsModally) {
+    std::string description;
+    host.onModal["frmAbout"] = [&](core::Window& w) {
+        auto& a = static_cast<shell::AboutWindow&>(w);
+        EXPECT_EQ(a.caption(), "About TKV-3/80");
+        EXPECT_TRUE(a.centred());
+        description = a.lblDescription.caption();
+        EXPECT_EQ(a.lblVersion.caption(), "version 3.15");
+        EXPECT_EQ(a.cmdOK.caption(), "&OK");
+        a.cmdOK.click();
+    };
+    shell.mainWindow().mnuAbout.click();
+    EXPECT_EQ(description, "TKV-3/80 Dosimeter Configuration Software for KEL-20/30");
+    EXPECT_FALSE(shell.aboutWindow().loaded());
+}
+
+TEST_F(MainWindowTest, ConfirmAnswersYesOnlyByItsYesButton) {
+    struct Case {
+        const char* press;  // "Command1", "Command2" or nothing (closed another way)
+        bool result;
+    };
+    const Case cases[] = {{"Command1", true}, {"Command2", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        state.ConfirmResult = true;  // left over from an earlier question
+        std::string question;
+        host.onModal["frmConfirm"] = [&](core::Window& w) {
+            auto& d = static_cast<shell::ConfirmWindow&>(w);
+            question = d.lblConfirm.caption();
+            if (std::string(c.press) == "Command1") d.Command1.click();
+            if (std::string(c.press) == "Command2") d.Command2.click();
+        };
+        EXPECT_EQ(shell.confirm("Reset Dose and Max.Dose Rate?"), c.result);
+        EXPECT_EQ(state.ConfirmResult, c.result);
+        EXPECT_EQ(question, "Reset Dose and Max.Dose Rate?");
+        EXPECT_FALSE(shell.confirmWindow().loaded());
+    }
+}
+
+// ---- INSERT DOSIMETER ----
+
+class InsertTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        shell.openConfigWindow = [this](int16_t family) { opened.push_back(family); };
+    }
+    std::vector<int16_t> opened;
+};
+
+TEST_F(InsertTest, DetectsEachFamilyAndHandsItOn) {
+    struct Case {
+        const char* id;
+        int16_t family;
+    };
+    const Case cases[] = {{"R_A0052x3.10", 1}, {"R_A0050x1.02", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        opened.clear();
+        shell.mainWindow().mnuConfig.click();
+        scriptDetection(c.id);
+        host.advance(0.5);
+        EXPECT_TRUE(port.finished()) << port.pending();
+        EXPECT_EQ(opened, std::vector<int16_t>{c.family});
+        EXPECT_EQ(state.FamilyFlag, c.family);
+        EXPECT_FALSE(shell.insertWindow().loaded());
+        EXPECT_FALSE(shell.insertWindow().Timer1.running());
+        // the status boxes show the last frame sent and the last reply received
+        EXPECT_EQ(shell.mainWindow().picStatusbar1.text(), comm::Frame("R_A"));
+        EXPECT_EQ(shell.mainWindow().picStatusbar2.text(), std::string("#") + c.id);
+    }
+}
+
+TEST_F(InsertTest, WaitsWhileNoDosimeterIsIn) {
+    port.dsrLine = false;
+    host.advance(5.0);
+    EXPECT_TRUE(port.written.empty());
+    EXPECT_TRUE(shell.insertWindow().loaded());
+    EXPECT_TRUE(shell.insertWindow().Timer1.running());
+    EXPECT_TRUE(opened.empty());
+
+    port.dsrLine = true;
+    scriptDetection("R_A0052");
+    host.advance(0.5);
+    EXPECT_EQ(opened, std::vector<int16_t>{1});
+}
+
+TEST_F(InsertTest, OneDetectionAtATime) {
+    // The identification times out once; the retry pause lets timer ticks run meanwhile.
+    port.expect("&\r").reply("!\r");
+    port.expect(comm::Frame("R_A") + "\r");
+    port.expect(comm::Frame("R_A") + "\r").reply(comm::testing::DataLine("R_A0050"));
+    port.expect("!\r");
+    host.advance(0.5);
+    EXPECT_TRUE(port.finished()) << port.pending();
+    EXPECT_EQ(std::count(port.written.begin(), port.written.end(), "&\r"), 1);
+    EXPECT_EQ(opened, std::vector<int16_t>{0});
+}
+
+TEST_F(InsertTest, CancelDuringADetectionOpensNothing) {
+    port.expect("&\r").reply("!\r");
+    port.expect(comm::Frame("R_A") + "\r");
+    port.expect(comm::Frame("R_A") + "\r").reply(comm::testing::DataLine("R_A0050"));
+    port.expect("!\r");
+    host.post(2.7, [this] { shell.insertWindow().Command1.click(); });  // inside the retry pause
+    host.advance(0.5);
+    EXPECT_TRUE(port.finished()) << port.pending();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(shell.insertWindow().loaded());
+}
+
+TEST_F(InsertTest, CancelStopsWaiting) {
+    shell.insertWindow().Command1.click();
+    EXPECT_FALSE(shell.insertWindow().loaded());
+    EXPECT_EQ(host.runningTimers(), 0);
+    host.advance(2.0);
+    EXPECT_TRUE(port.written.empty());
+}
+
+TEST_F(InsertTest, ConfigureReopensThePortWithTheCurrentSetting) {
+    scriptDetection("R_A0052");
+    host.advance(0.5);
+    ASSERT_EQ(opened.size(), 1u);
+    state.ComPort = 5;  // saved in the settings meanwhile
+    shell.mainWindow().mnuConfig.click();
+    EXPECT_EQ(port.opens, 2);
+    EXPECT_EQ(port.device, "/dev/ttyS4");
+    EXPECT_TRUE(shell.insertWindow().Timer1.running());
+}
+
+TEST_F(InsertTest, WithoutConfigurationWindowsAPlainWindowNamesTheFamily) {
+    shell.insertWindow().Command1.click();
+    shell::Shell plain(host, state, link, dir.path());
+    plain.openInsert();
+    scriptDetection("R_A0050");
+    host.advance(0.5);
+    EXPECT_TRUE(plain.foundWindow().loaded());
+    EXPECT_EQ(plain.foundWindow().lblFamily.caption(), "KEL-20 dosimeter (family 0)");
+    plain.foundWindow().cmdClose.click();
+    EXPECT_FALSE(link.portOpen());  // closing it closes the port, as a configuration window does
+}
+
+// ---- password check ----
+
+class CheckPassword : public MainWindowTest {};
+
+TEST_F(CheckPassword, WrongThenRightPassword) {
+    state.Password = "ABC";
+    std::vector<bool> okAfterEach;
+    host.onModal["frmCheckPassword"] = [&](core::Window& w) {
+        auto& d = static_cast<shell::CheckPasswordWindow&>(w);
+        EXPECT_FALSE(d.cmdOK.visible());
+        EXPECT_EQ(d.txtCheckPassword.passwordChar(), '*');
+        d.txtCheckPassword.typeText("abd\r");
+        okAfterEach.push_back(state.PasswordOK);
+        EXPECT_EQ(d.txtCheckPassword.text(), "");  // cleared for another try
+        EXPECT_TRUE(d.loaded());
+        d.txtCheckPassword.typeText("abc\r");
+    };
+    EXPECT_TRUE(shell.checkPassword());
+    EXPECT_EQ(okAfterEach, std::vector<bool>{false});
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Illegal Password");
+    EXPECT_EQ(host.messages[0].title, "** ERROR **");
+    EXPECT_EQ(host.messages[0].icon, core::Icon::Critical);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_FALSE(shell.checkPasswordWindow().loaded());
+}
+
+TEST_F(CheckPassword, CancelOrClosingGivesFalse) {
+    state.Password = "ABC";
+    state.PasswordOK = true;
+    host.onModal["frmCheckPassword"] = [](core::Window& w) {
+        static_cast<shell::CheckPasswordWindow&>(w).cmdCancel.click();
+    };
+    EXPECT_FALSE(shell.checkPassword());
+    state.PasswordOK = true;
+    host.onModal["frmCheckPassword"] = [](core::Window& w) { w.unload(); };
+    EXPECT_FALSE(shell.checkPassword());
+}
+
+TEST_F(CheckPassword, EleventhCharacterIsRefused) {
+    state.Password = "ABCDEFGHIJ";
+    host.onModal["frmCheckPassword"] = [](core::Window& w) {
+        auto& d = static_cast<shell::CheckPasswordWindow&>(w);
+        d.txtCheckPassword.typeText("abcdefghijk");
+        EXPECT_EQ(d.txtCheckPassword.text(), "ABCDEFGHIJ");
+        d.txtCheckPassword.typeKey('\r');
+    };
+    EXPECT_TRUE(shell.checkPassword());
+}
+
+TEST_F(CheckPassword, PastedTextIsNotConverted) {
+    state.Password = "ABC";
+    host.onModal["frmCheckPassword"] = [](core::Window& w) {
+        auto& d = static_cast<shell::CheckPasswordWindow&>(w);
+        d.txtCheckPassword.setText("abc");
+        d.txtCheckPassword.typeKey('\r');
+        d.cmdCancel.click();
+    };
+    EXPECT_FALSE(shell.checkPassword());
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "ui/layout.h"
+
+#include "ui/layouts/shell_dialogs.h"
+
+namespace ui {
+
+namespace {
+// One line per window that has a table of its own.
+constexpr Layout kLayouts[] = {
+    {"frmSettings", layouts::kFrmSettings},
+    {"frmConfirm", layouts::kFrmConfirm},
+    {"frmCheckPassword", layouts::kFrmCheckPassword},
+    {"frmpassword", layouts::kFrmpassword},
+};
+}  // namespace
+
+const Layout* findLayout(std::string_view windowName) {
+    for (const Layout& l : kLayouts) {
+        if (l.window == windowName) return &l;
+    }
+    return nullptr;
+}
+
+std::span<const Layout> allLayouts() { return kLayouts; }
+
+}  // namespace ui

@@ -1,0 +1,267 @@
+#include "ui/qt_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/window_view.h"
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon qtIcon(core::Icon i) {
+    switch (i) {
+        case core::Icon::Critical:
+            return QMessageBox::Critical;
+        case core::Icon::Question:
+            return QMessageBox::Question;
+        case core::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case core::Icon::Information:
+            return QMessageBox::Information;
+        case core::Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSet {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton escape;  // what closing the box answers
+};
+
+ButtonSet qtButtons(core::Buttons b) {
+    using B = QMessageBox;
+    switch (b) {
+        case core::Buttons::Ok:
+            return {B::Ok, B::Ok};
+        case core::Buttons::OkCancel:
+            return {B::Ok | B::Cancel, B::Cancel};
+        case core::Buttons::YesNo:
+            return {B::Yes | B::No, B::No};
+        case core::Buttons::YesNoCancel:
+            return {B::Yes | B::No | B::Cancel, B::Cancel};
+        case core::Buttons::RetryCancel:
+            return {B::Retry | B::Cancel, B::Cancel};
+        case core::Buttons::AbortRetryIgnore:
+            return {B::Abort | B::Retry | B::Ignore, B::Abort};
+    }
+    return {B::Ok, B::Ok};
+}
+
+core::Answer answerOf(QMessageBox::StandardButton b) {
+    switch (b) {
+        case QMessageBox::Cancel:
+            return core::Answer::Cancel;
+        case QMessageBox::Yes:
+            return core::Answer::Yes;
+        case QMessageBox::No:
+            return core::Answer::No;
+        case QMessageBox::Retry:
+            return core::Answer::Retry;
+        case QMessageBox::Abort:
+            return core::Answer::Abort;
+        case QMessageBox::Ignore:
+            return core::Answer::Ignore;
+        default:
+            return core::Answer::Ok;
+    }
+}
+
+}  // namespace
+
+int twipsToPixels(int twips, bool vertical) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? (vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96.0;
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+QtHost::QtHost() { clock_.start(); }
+
+QtHost::~QtHost() {
+    if (busy_) QApplication::restoreOverrideCursor();
+    for (auto& [w, loop] : modalLoops_) loop->quit();
+    views_.clear();
+}
+
+double QtHost::now() { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+core::DateTime QtHost::localTime() {
+    const QDateTime t = QDateTime::currentDateTime();
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return {d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second()};
+}
+
+// Runs what is pending; with nothing pending, sleeps in the event dispatcher until an event
+// arrives or a single-shot timer ends the wait after maxWaitSeconds.
+void QtHost::processEvents(double maxWaitSeconds) {
+    if (maxWaitSeconds <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    const double ms = std::ceil(std::min(maxWaitSeconds, 86400.0) * 1000.0);
+    limit.start(static_cast<int>(ms));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+core::Answer QtHost::message(const core::Message& m) {
+    QString text = QString::fromStdString(m.text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    QString title = QString::fromStdString(m.title);
+    if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
+    const ButtonSet set = qtButtons(m.buttons);
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    QMessageBox box(qtIcon(m.icon), title, text, set.buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(set.escape);
+    // The hourglass belongs to the conversation, not to the message box.
+    if (busy_) QApplication::restoreOverrideCursor();
+    box.exec();
+    if (busy_) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : set.escape;
+    return answerOf(b == QMessageBox::NoButton ? set.escape : b);
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+// The pointer is a state, not a count: setting it twice needs one reset.
+void QtHost::setBusyCursor(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+core::TimerId QtHost::startTimer(int intervalMs, std::function<void()> tick) {
+    const core::TimerId id = nextTimer_++;
+    auto t = std::make_unique<QTimer>();
+    t->setInterval(std::max(intervalMs, 1));
+    QObject::connect(t.get(), &QTimer::timeout, t.get(), std::move(tick));
+    t->start();
+    timers_[id] = std::move(t);
+    return id;
+}
+
+void QtHost::stopTimer(core::TimerId id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    QTimer* t = it->second.release();
+    timers_.erase(it);
+    t->stop();
+    t->deleteLater();  // the tick running now may be this timer's
+}
+
+void QtHost::windowLoaded(core::Window& w) {
+    if (w.kind() == core::WindowKind::Hidden || views_.count(&w)) return;
+    auto view = std::make_unique<WindowView>(w, findLayout(w.name()), mdiArea());
+    view->onCloseRequested = [&w] { w.unload(); };
+    if (w.kind() == core::WindowKind::Main) {
+        mainWindow_ = &w;
+        view->onSubWindowActivated = [this](QMdiSubWindow* s) {
+            for (auto& [win, v] : views_) {
+                if (v->topLevel() == s) {
+                    activate(v->window());
+                    return;
+                }
+            }
+        };
+    }
+    views_[&w] = std::move(view);
+    // A child window shows itself once its load handler has run.
+    if (w.kind() == core::WindowKind::Child) deferShow(w);
+}
+
+void QtHost::deferShow(core::Window& w) {
+    QTimer::singleShot(0, views_[&w]->topLevel(), [this, &w] {
+        WindowView* v = view(w);
+        if (!v || v->everShown() || !w.loaded()) return;
+        v->show();
+        activate(w);
+        if (WindowView* again = view(w)) again->giveFirstFocus();
+    });
+}
+
+void QtHost::windowShown(core::Window& w, bool modal) {
+    WindowView* v = view(w);
+    if (!v) return;
+    const bool first = !v->everShown();
+    if (modal) v->topLevel()->setWindowModality(Qt::ApplicationModal);
+    v->show();
+    if (first || w.kind() == core::WindowKind::Child) activate(w);
+    if (WindowView* again = view(w)) again->giveFirstFocus();
+    if (!modal || !w.loaded()) return;
+    QEventLoop loop;
+    modalLoops_[&w] = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoops_.erase(&w);
+}
+
+void QtHost::activate(core::Window& w) {
+    if (w.kind() == core::WindowKind::Child) {
+        if (activeChild_ == &w) return;
+        activeChild_ = &w;
+    }
+    w.activate();
+}
+
+void QtHost::windowUnloaded(core::Window& w) {
+    if (activeChild_ == &w) activeChild_ = nullptr;
+    auto loop = modalLoops_.find(&w);
+    if (loop != modalLoops_.end()) loop->second->quit();
+    if (&w == mainWindow_) {
+        // The child windows go with the frame that holds them.
+        for (auto it = views_.begin(); it != views_.end();) {
+            if (it->first->kind() == core::WindowKind::Child) {
+                it = views_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        mainWindow_ = nullptr;
+        views_.erase(&w);
+        if (onMainUnloaded) onMainUnloaded();
+        return;
+    }
+    views_.erase(&w);
+}
+
+WindowView* QtHost::view(const core::Window& w) const {
+    auto it = views_.find(&w);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtHost::widget(const core::Window& w) const {
+    WindowView* v = view(w);
+    return v ? v->topLevel() : nullptr;
+}
+
+QMdiArea* QtHost::mdiArea() const {
+    if (!mainWindow_) return nullptr;
+    WindowView* v = view(*mainWindow_);
+    return v ? v->mdiArea() : nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QElapsedTimer>
+
+#include "core/host.h"
+#include "core/window.h"
+
+class QEventLoop;
+class QMdiArea;
+class QTimer;
+class QWidget;
+
+namespace ui {
+
+class WindowView;
+
+// The window system for the program: hosts every core::Window on Qt widgets (see WindowView),
+// runs timers on QTimer and shows message boxes. Needs a QApplication that outlives it; all
+// calls come from the interface thread.
+class QtHost final : public core::Host {
+public:
+    QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    double now() override;
+    core::DateTime localTime() override;
+    void processEvents(double maxWaitSeconds = 0) override;
+    core::Answer message(const core::Message& m) override;
+    void beep() override;
+    void setBusyCursor(bool busy) override;
+    core::TimerId startTimer(int intervalMs, std::function<void()> tick) override;
+    void stopTimer(core::TimerId id) override;
+    void windowLoaded(core::Window& w) override;
+    void windowShown(core::Window& w, bool modal) override;
+    void windowUnloaded(core::Window& w) override;
+
+    // The view of a loaded window; nullptr when it is not loaded or has no view (Hidden).
+    WindowView* view(const core::Window& w) const;
+    // The top-level widget of a loaded window: QMainWindow, QMdiSubWindow or QDialog.
+    QWidget* widget(const core::Window& w) const;
+    // The child-window area of the loaded main window, if any.
+    QMdiArea* mdiArea() const;
+
+    bool busy() const { return busy_; }
+    int runningTimers() const { return static_cast<int>(timers_.size()); }
+
+    // Runs when the main window unloads: the program ends then.
+    std::function<void()> onMainUnloaded;
+
+private:
+    void activate(core::Window& w);
+    void giveFirstFocus(core::Window& w);
+    void deferShow(core::Window& w);
+
+    QElapsedTimer clock_;
+    bool busy_ = false;
+    core::TimerId nextTimer_ = 1;
+    std::map<core::TimerId, std::unique_ptr<QTimer>> timers_;
+    std::map<const core::Window*, std::unique_ptr<WindowView>> views_;
+    std::map<const core::Window*, QEventLoop*> modalLoops_;
+    const core::Window* mainWindow_ = nullptr;
+    const core::Window* activeChild_ = nullptr;  // the child window last activated
+};
+
+// Twips (1/1440 inch) to pixels of the primary screen.
+int twipsToPixels(int twips, bool vertical);
+
+}  // namespace ui

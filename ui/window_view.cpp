@@ -1,0 +1,706 @@
+#include "ui/window_view.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "ui/qt_host.h"
+
+namespace ui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Captions and messages end lines with CR (alone or before LF); Qt wants LF.
+QString lines(const std::string& s) {
+    QString t = q(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QChar('\r'), QChar('\n'));
+    return t;
+}
+
+// Runs a function on the events of one object; removed with the view.
+class EventHook final : public QObject {
+public:
+    EventHook(QObject* target, std::function<bool(QObject*, QEvent*)> fn)
+        : QObject(target), fn_(std::move(fn)) {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> fn_;
+};
+
+// Escape does not close a dialog: only its own buttons and the title bar do.
+class Dialog final : public QDialog {
+public:
+    void reject() override {}
+};
+
+// The non-client part of a window whose size is given with its frame, in twips.
+constexpr int kFrameWidthTwips = 120;
+constexpr int kFrameHeightTwips = 450;
+
+bool isTopLevelPlace(const Layout& l, std::string_view name) {
+    return std::any_of(l.places.begin(), l.places.end(),
+                       [&](const Place& p) { return p.name == name; });
+}
+
+Qt::Alignment alignment(Align a) {
+    switch (a) {
+        case Align::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case Align::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case Align::Center:
+            return Qt::AlignCenter;
+        case Align::Fill:
+            break;
+    }
+    return {};
+}
+
+bool takesFocus(const core::Control* c) {
+    return dynamic_cast<const core::TextBox*>(c) || dynamic_cast<const core::CommandButton*>(c) ||
+           dynamic_cast<const core::CheckBox*>(c) || dynamic_cast<const core::OptionButton*>(c) ||
+           dynamic_cast<const core::ListBox*>(c);
+}
+
+// The key code a typed key gives the box's key filter (8 Backspace, 13 Enter, 27 Escape, 127
+// Ctrl+Backspace, else the character); 0 for keys that never reach it (arrows, Tab, Delete).
+int keyCode(const QKeyEvent& k) {
+    switch (k.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return (k.modifiers() & Qt::ControlModifier) ? 127 : 8;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return 0;
+        default:
+            break;
+    }
+    const QString t = k.text();
+    if (t.size() != 1) return 0;
+    return t.at(0).unicode();
+}
+
+}  // namespace
+
+WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
+    : w_(w), layout_(layout), alive_(std::make_shared<bool>(true)), guard_(new QObject) {
+    switch (w.kind()) {
+        case core::WindowKind::Main: {
+            auto* mw = new QMainWindow;
+            mdi_ = new QMdiArea(mw);
+            mdi_->setObjectName(QStringLiteral("mdiArea"));
+            mw->setCentralWidget(mdi_);
+            menuBar_ = mw->menuBar();
+            status_ = new QWidget(mw);
+            status_->setObjectName(QStringLiteral("statusArea"));
+            auto* row = new QHBoxLayout(status_);
+            row->setContentsMargins(2, 2, 2, 2);
+            mw->statusBar()->addWidget(status_, 1);
+            mw->statusBar()->setSizeGripEnabled(false);
+            top_ = mw;
+            QObject::connect(mdi_, &QMdiArea::subWindowActivated, guard_.get(),
+                             [this](QMdiSubWindow* s) {
+                                 if (s && onSubWindowActivated) onSubWindowActivated(s);
+                             });
+            break;
+        }
+        case core::WindowKind::Child: {
+            auto* sub = new QMdiSubWindow;
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            page_ = new QWidget;
+            sub->setWidget(page_);
+            if (area) area->addSubWindow(sub);
+            top_ = sub;
+            break;
+        }
+        case core::WindowKind::Dialog:
+        case core::WindowKind::Hidden: {
+            auto* d = new Dialog;
+            d->setModal(false);
+            d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+            page_ = d;
+            top_ = d;
+            break;
+        }
+    }
+    top_->setObjectName(q(w.name()));
+    if (page_) {
+        auto* v = new QVBoxLayout(page_);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        clip_ = new QWidget(page_);
+        clip_->setObjectName(QStringLiteral("clip"));
+        body_ = new QWidget(clip_);
+        body_->setObjectName(QStringLiteral("body"));
+        new QGridLayout(body_);
+        v->addWidget(clip_, 1);
+        hook(clip_, [this](QObject*, QEvent* e) {
+            if (e->type() == QEvent::Resize && body_) {
+                const QSize min = body_->minimumSizeHint();
+                const int h = bodyHeight_ > 0 ? bodyHeight_ : std::max(clip_->height(), min.height());
+                body_->setGeometry(0, 0, std::max(clip_->width(), min.width()), h);
+            }
+            return false;
+        });
+    }
+    hook(top_, [this, alive = alive_](QObject*, QEvent* e) {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();
+        if (*alive && onCloseRequested) onCloseRequested();
+        return true;
+    });
+    build();
+    w_.setObserver([this] { applyWindowState(); });
+    applyWindowState();
+}
+
+WindowView::~WindowView() {
+    *alive_ = false;
+    w_.setObserver(nullptr);
+    for (core::Control* c : w_.controls()) c->setObserver(nullptr);
+    // A hook may be running now (a key that closed the window): unhook now, delete later.
+    for (auto& h : hooks_) {
+        if (!h) continue;
+        if (h->parent()) h->parent()->removeEventFilter(h.data());
+        h->deleteLater();
+    }
+    guard_.reset();
+    if (top_) {
+        top_->hide();
+        top_->deleteLater();
+    }
+}
+
+QWidget* WindowView::topLevel() const { return top_.data(); }
+
+QWidget* WindowView::widget(std::string_view name) const {
+    auto it = widgets_.find(name);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void WindowView::hook(QObject* target, std::function<bool(QObject*, QEvent*)> fn) {
+    hooks_.emplace_back(new EventHook(target, std::move(fn)));
+}
+
+void WindowView::watch(core::Control& c, std::function<void()> refresh) {
+    refresh();
+    c.setObserver(std::move(refresh));
+}
+
+void WindowView::build() {
+    QWidget* home = body_ ? body_ : status_;
+    for (core::Control* c : w_.controls()) {
+        QWidget* wgt = bindControl(*c, home);
+        if (!wgt) continue;
+        wgt->setObjectName(q(c->name()));
+        // Hidden controls keep their place, as on a form with fixed positions.
+        QSizePolicy sp = wgt->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        wgt->setSizePolicy(sp);
+        widgets_.emplace(c->name(), wgt);
+    }
+    bindMenus();
+    arrange();
+}
+
+QWidget* WindowView::bindControl(core::Control& c, QWidget* parent) {
+    if (auto* f = dynamic_cast<core::Frame*>(&c)) return bindFrame(*f, parent);
+    if (auto* l = dynamic_cast<core::Label*>(&c)) return bindLabel(*l, parent);
+    if (auto* s = dynamic_cast<core::StatusBox*>(&c)) return bindStatusBox(*s, parent);
+    if (auto* b = dynamic_cast<core::CommandButton*>(&c)) return bindButton(*b, parent);
+    if (auto* k = dynamic_cast<core::CheckBox*>(&c)) return bindCheckBox(*k, parent);
+    if (auto* o = dynamic_cast<core::OptionButton*>(&c)) return bindOption(*o, parent);
+    if (auto* t = dynamic_cast<core::TextBox*>(&c)) return bindTextBox(*t, parent);
+    if (auto* l = dynamic_cast<core::ListBox*>(&c)) return bindListBox(*l, parent);
+    return nullptr;  // menu items are bound with the menu bar; timers have no widget
+}
+
+QWidget* WindowView::bindLabel(core::Label& c, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    watch(c, [&c, l] {
+        l->setText(lines(c.caption()));
+        l->setEnabled(c.enabled());
+        l->setHidden(!c.visible());
+    });
+    return l;
+}
+
+QWidget* WindowView::bindFrame(core::Frame& c, QWidget* parent) {
+    auto* g = new QGroupBox(parent);
+    new QGridLayout(g);
+    watch(c, [&c, g] {
+        g->setTitle(q(c.caption()));
+        g->setEnabled(c.enabled());
+        g->setHidden(!c.visible());
+    });
+    return g;
+}
+
+QWidget* WindowView::bindStatusBox(core::StatusBox& c, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumHeight(l->fontMetrics().height() + 6);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    watch(c, [&c, l] {
+        QString t = q(c.text());
+        t.replace(QChar('\r'), QChar(' '));
+        t.replace(QChar('\n'), QChar(' '));
+        l->setText(t);
+        l->setEnabled(c.enabled());
+        l->setHidden(!c.visible());
+    });
+    return l;
+}
+
+QWidget* WindowView::bindButton(core::CommandButton& c, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    watch(c, [&c, b] {
+        b->setText(q(c.caption()));
+        b->setEnabled(c.enabled());
+        b->setHidden(!c.visible());
+    });
+    QObject::connect(b, &QPushButton::clicked, guard_.get(), [&c] { c.click(); });
+    return b;
+}
+
+QWidget* WindowView::bindCheckBox(core::CheckBox& c, QWidget* parent) {
+    auto* b = new QCheckBox(parent);
+    auto show = [&c, b] {
+        const QSignalBlocker block(b);
+        b->setCheckState(c.value() == 1   ? Qt::Checked
+                         : c.value() == 2 ? Qt::PartiallyChecked
+                                          : Qt::Unchecked);
+    };
+    watch(c, [&c, b, show] {
+        b->setText(q(c.caption()));
+        show();
+        b->setEnabled(c.enabled());
+        b->setHidden(!c.visible());
+    });
+    // The box has already toggled itself: show the model's value again, then let the model
+    // decide (its rules may change more than this box).
+    QObject::connect(b, &QCheckBox::clicked, guard_.get(), [&c, show] {
+        show();
+        c.userClick();
+    });
+    return b;
+}
+
+QWidget* WindowView::bindOption(core::OptionButton& c, QWidget* parent) {
+    auto* b = new QRadioButton(parent);
+    b->setAutoExclusive(false);  // the model clears the others of its group
+    auto show = [&c, b] {
+        const QSignalBlocker block(b);
+        b->setChecked(c.value());
+    };
+    watch(c, [&c, b, show] {
+        b->setText(q(c.caption()));
+        show();
+        b->setEnabled(c.enabled());
+        b->setHidden(!c.visible());
+    });
+    QObject::connect(b, &QRadioButton::clicked, guard_.get(), [&c, show] {
+        show();
+        c.userClick();
+    });
+    return b;
+}
+
+QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    watch(c, [this, &c, e] {
+        if (e->text() != q(c.text())) e->setText(q(c.text()));
+        e->setMaxLength(c.maxLength() > 0 ? c.maxLength() : 32767);
+        if (c.passwordChar() != 0) {
+            e->setEchoMode(QLineEdit::Password);
+            e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                 .arg(static_cast<unsigned char>(c.passwordChar())));
+        } else {
+            e->setEchoMode(QLineEdit::Normal);
+            e->setStyleSheet({});
+        }
+        e->setReadOnly(c.locked());
+        e->setEnabled(c.enabled());
+        e->setHidden(!c.visible());
+        if (c.focusRequested()) {
+            c.clearFocusRequest();
+            modelFocusRequested(c, e);
+        }
+    });
+    QObject::connect(e, &QLineEdit::textEdited, guard_.get(),
+                     [&c](const QString& t) { c.setText(t.toStdString()); });
+    hook(e, [this, &c, e, alive = alive_](QObject*, QEvent* ev) {
+        if (!*alive) return false;
+        switch (ev->type()) {
+            case QEvent::KeyPress:
+                return keyPressed(c, e, ev);
+            case QEvent::FocusIn:
+                widgetFocusIn(c, e);
+                return false;
+            case QEvent::FocusOut: {
+                const auto reason = static_cast<QFocusEvent*>(ev)->reason();
+                // Another window or a menu taking the focus is no loss of focus for the form.
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    widgetFocusOut(c);
+                }
+                return false;
+            }
+            default:
+                return false;
+        }
+    });
+    return e;
+}
+
+QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
+    auto* l = new QListWidget(parent);
+    watch(c, [&c, l] {
+        const QSignalBlocker block(l);
+        bool same = l->count() == static_cast<int>(c.items().size());
+        for (int i = 0; same && i < l->count(); ++i) {
+            same = l->item(i)->text() == q(c.items()[static_cast<size_t>(i)]);
+        }
+        if (!same) {
+            l->clear();
+            for (const std::string& s : c.items()) l->addItem(q(s));
+        }
+        l->setCurrentRow(c.listIndex());
+        l->setEnabled(c.enabled());
+        l->setHidden(!c.visible());
+    });
+    QObject::connect(l, &QListWidget::itemClicked, guard_.get(), [&c, l](QListWidgetItem* item) {
+        const int row = l->row(item);
+        if (row == c.listIndex()) {
+            if (c.onClick) c.onClick();  // a click on the chosen line is a click all the same
+        } else {
+            c.setListIndex(row);
+        }
+    });
+    QObject::connect(l, &QListWidget::currentRowChanged, guard_.get(), [&c](int row) {
+        if (row != c.listIndex()) c.setListIndex(row);
+    });
+    return l;
+}
+
+void WindowView::bindMenus() {
+    std::vector<core::MenuItem*> items;
+    std::set<std::string, std::less<>> parents;
+    for (core::Control* c : w_.controls()) {
+        if (auto* m = dynamic_cast<core::MenuItem*>(c)) {
+            items.push_back(m);
+            if (!m->parent().empty()) parents.insert(m->parent());
+        }
+    }
+    if (items.empty()) return;
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(page_);
+        menuBar_->setObjectName(QStringLiteral("menuBar"));
+        static_cast<QVBoxLayout*>(page_->layout())->setMenuBar(menuBar_);
+    }
+    for (core::MenuItem* m : items) {
+        QWidget* container = menuBar_;
+        if (!m->parent().empty()) {
+            auto it = menus_.find(m->parent());
+            if (it != menus_.end()) container = it->second;
+        }
+        QAction* action = nullptr;
+        if (parents.count(m->name())) {
+            auto* menu = new QMenu(container);
+            menu->setObjectName(q(m->name()));
+            menus_.emplace(m->name(), menu);
+            action = menu->menuAction();
+        } else {
+            action = new QAction(container);
+            action->setSeparator(m->caption() == "-");
+            QObject::connect(action, &QAction::triggered, guard_.get(), [m] { m->click(); });
+        }
+        action->setObjectName(q(m->name()));
+        container->addAction(action);
+        watch(*m, [m, action] {
+            action->setText(q(m->caption()));
+            action->setCheckable(m->checked());
+            action->setChecked(m->checked());
+            action->setEnabled(m->enabled());
+            action->setVisible(m->visible());
+        });
+    }
+}
+
+void WindowView::arrange() {
+    std::vector<core::Control*> rest;
+    for (core::Control* c : w_.controls()) {
+        if (widgets_.count(c->name())) rest.push_back(c);
+    }
+    if (w_.kind() == core::WindowKind::Main) {
+        // The main window shows its status boxes (and anything else it has) in the bottom row.
+        auto* row = static_cast<QHBoxLayout*>(status_->layout());
+        for (core::Control* c : rest) row->addWidget(widget(c->name()), 1);
+        return;
+    }
+    if (layout_) arrangeTable(rest);
+    auto* grid = static_cast<QGridLayout*>(body_->layout());
+    arrangeAuto(grid, grid->rowCount(), rest);
+}
+
+void WindowView::arrangeTable(std::vector<core::Control*>& rest) {
+    const Layout& l = *layout_;
+    // Panels: names used as containers (or placed) that are not controls.
+    auto containerOf = [&](std::string_view name) -> QWidget* {
+        if (name.empty()) return body_;
+        if (QWidget* w = widget(name)) return w;
+        auto* panel = new QWidget(body_);
+        panel->setObjectName(q(std::string(name)));
+        auto* g = new QGridLayout(panel);
+        g->setContentsMargins(0, 0, 0, 0);
+        widgets_.emplace(std::string(name), panel);
+        return panel;
+    };
+    for (const Place& p : l.places) {
+        containerOf(p.in);
+        if (!widget(p.name) && isTopLevelPlace(l, p.name)) containerOf(p.name);
+    }
+    for (const Place& p : l.places) {
+        QWidget* w = widget(p.name);
+        QWidget* box = containerOf(p.in);
+        if (!w || !box || w == box) continue;
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        if (!grid) continue;  // a control that is not a frame cannot hold others
+        w->setParent(box);
+        grid->addWidget(w, p.row, p.column, p.rowSpan, p.columnSpan, alignment(p.align));
+        rest.erase(std::remove_if(rest.begin(), rest.end(),
+                                  [&](core::Control* c) { return c->name() == p.name; }),
+                   rest.end());
+    }
+}
+
+// Controls without a place: a label shares a row with the control after it, a frame holds the
+// controls registered after it up to the next frame or button, buttons form the last row.
+void WindowView::arrangeAuto(QGridLayout* grid, int row, std::vector<core::Control*> controls) {
+    std::vector<QWidget*> buttons;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        core::Control* c = controls[i];
+        QWidget* w = widget(c->name());
+        if (dynamic_cast<core::CommandButton*>(c)) {
+            buttons.push_back(w);
+            continue;
+        }
+        if (dynamic_cast<core::Frame*>(c)) {
+            std::vector<core::Control*> inside;
+            size_t j = i + 1;
+            while (j < controls.size() && !dynamic_cast<core::Frame*>(controls[j]) &&
+                   !dynamic_cast<core::CommandButton*>(controls[j])) {
+                inside.push_back(controls[j++]);
+            }
+            auto* frameGrid = static_cast<QGridLayout*>(w->layout());
+            arrangeAuto(frameGrid, frameGrid->rowCount(), inside);
+            grid->addWidget(w, row++, 0, 1, 2);
+            i = j - 1;
+            continue;
+        }
+        const bool label = dynamic_cast<core::Label*>(c) != nullptr;
+        if (label && i + 1 < controls.size() && !dynamic_cast<core::Frame*>(controls[i + 1]) &&
+            !dynamic_cast<core::CommandButton*>(controls[i + 1])) {
+            grid->addWidget(w, row, 0);
+            grid->addWidget(widget(controls[i + 1]->name()), row++, 1);
+            ++i;
+            continue;
+        }
+        grid->addWidget(w, row++, 0, 1, 2);
+    }
+    if (!buttons.empty()) {
+        auto* panel = new QWidget(grid->parentWidget());
+        auto* h = new QHBoxLayout(panel);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addStretch(1);
+        for (QWidget* b : buttons) {
+            b->setParent(panel);
+            h->addWidget(b);
+        }
+        grid->addWidget(panel, row++, 0, 1, 2);
+    }
+}
+
+void WindowView::applyWindowState() {
+    if (!top_) return;
+    top_->setWindowTitle(q(w_.caption()));
+    if (everShown_) fitSize();
+}
+
+// Sizes the window as the model says (twips, frame included) or to its content. When the given
+// height is less than the content's, rows that begin below it are cut off; a row that begins
+// above it is always shown whole.
+void WindowView::fitSize() {
+    if (w_.kind() == core::WindowKind::Main) {
+        if (w_.width() > 0 && w_.height() > 0) {
+            top_->resize(twipsToPixels(w_.width(), false), twipsToPixels(w_.height(), true));
+        }
+        return;
+    }
+    body_->layout()->activate();
+    const QSize natural = body_->sizeHint().expandedTo(body_->minimumSizeHint());
+    QSize client = natural;
+    bodyHeight_ = 0;
+    if (w_.width() > 0) {
+        client.setWidth(std::max(natural.width(),
+                                 twipsToPixels(w_.width() - kFrameWidthTwips, false)));
+    }
+    if (w_.height() > 0) {
+        const int given = twipsToPixels(w_.height() - kFrameHeightTwips, true);
+        if (given >= natural.height()) {
+            client.setHeight(given);
+        } else {
+            body_->resize(client.width(), natural.height());
+            body_->layout()->activate();
+            int needed = 0;
+            for (QObject* o : body_->children()) {
+                auto* c = qobject_cast<QWidget*>(o);
+                if (!c || c->isHidden() || c->y() >= given) continue;
+                needed = std::max(needed, c->geometry().bottom() + 1);
+            }
+            needed += body_->layout()->contentsMargins().bottom();
+            client.setHeight(std::min(natural.height(), std::max(given, needed)));
+            if (client.height() < natural.height()) bodyHeight_ = natural.height();
+        }
+    }
+    clip_->setMinimumSize(client);
+    clip_->setMaximumSize(w_.kind() == core::WindowKind::Dialog ? client
+                                                                : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    body_->setGeometry(0, 0, client.width(), bodyHeight_ > 0 ? bodyHeight_ : client.height());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top_.data())) {
+        sub->adjustSize();
+    } else {
+        top_->adjustSize();
+    }
+}
+
+void WindowView::show() {
+    if (!top_) return;
+    const bool first = !everShown_;
+    everShown_ = true;
+    if (first) {
+        fitSize();
+        if (w_.kind() == core::WindowKind::Dialog) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QRect r(QPoint(0, 0), top_->sizeHint().expandedTo(top_->size()));
+            r.moveCenter(screen.center());
+            top_->move(r.topLeft());
+        } else if (w_.kind() == core::WindowKind::Main && (w_.width() <= 0 || w_.height() <= 0)) {
+            top_->resize(960, 720);
+        }
+    }
+    top_->show();
+    top_->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top_.data())) {
+        if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        top_->activateWindow();
+    }
+}
+
+void WindowView::giveFirstFocus() {
+    if (modelFocus_) return;
+    for (core::Control* c : w_.controls()) {
+        if (!takesFocus(c)) continue;
+        QWidget* w = widget(c->name());
+        if (!w || !w->isEnabled() || !w->isVisibleTo(top_)) continue;
+        if (bodyHeight_ > 0 && w->mapTo(body_, QPoint(0, 0)).y() >= clip_->height()) continue;
+        if (auto* tb = dynamic_cast<core::TextBox*>(c)) {
+            tb->focus();  // the model moves the widget's focus through its observer
+        } else {
+            movingFocus_ = true;
+            w->setFocus(Qt::OtherFocusReason);
+            movingFocus_ = false;
+        }
+        return;
+    }
+}
+
+void WindowView::modelFocusRequested(core::TextBox& tb, QWidget* edit) {
+    core::TextBox* previous = modelFocus_;
+    if (previous && previous != &tb) {
+        modelFocus_ = nullptr;
+        previous->blur();
+        if (modelFocus_) return;  // the lost-focus rule took the focus back
+    }
+    modelFocus_ = &tb;
+    movingFocus_ = true;
+    edit->setFocus(Qt::OtherFocusReason);
+    movingFocus_ = false;
+}
+
+void WindowView::widgetFocusIn(core::TextBox& tb, QWidget*) {
+    if (movingFocus_ || modelFocus_ == &tb) return;
+    if (core::TextBox* previous = modelFocus_) {
+        modelFocus_ = nullptr;
+        previous->blur();
+    }
+    tb.focus();
+}
+
+void WindowView::widgetFocusOut(core::TextBox& tb) {
+    if (movingFocus_ || modelFocus_ != &tb) return;
+    modelFocus_ = nullptr;
+    tb.blur();
+}
+
+// Every typed key goes through the box's key filter before the line edit sees it: a discarded
+// key never reaches it, a changed key is inserted in its place.
+bool WindowView::keyPressed(core::TextBox& tb, QWidget* edit, QEvent* ev) {
+    auto* k = static_cast<QKeyEvent*>(ev);
+    const int key = keyCode(*k);
+    if (key == 0) return false;
+    auto alive = alive_;
+    const int result = tb.filterKey(key);
+    if (!*alive) return true;  // the key closed the window
+    auto* e = static_cast<QLineEdit*>(edit);
+    if (result == 0 || result == 13 || result == 27) return true;
+    if (result == key) return false;  // the line edit does what the key does
+    if (e->isReadOnly()) return true;
+    if (result == 8) {
+        e->backspace();
+    } else if (result >= 32 && result != 127) {
+        e->insert(QString(QChar(result)));
+    } else {
+        return true;
+    }
+    tb.setText(e->text().toStdString());
+    return true;
+}
+
+}  // namespace ui

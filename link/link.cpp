@@ -208,8 +208,11 @@ bool Link::CheckReader() {
 bool Link::DetectDosimeter() {
     if (!ReaderReady()) return false;
     if (!CheckReader()) return false;
-    SendCommand("R_A");
+    const bool exchanged = SendCommand("R_A");
     const std::string& r = state_.ReplyString;
+    // A reader that went not-ready before the frame was sent leaves the previous reply in place;
+    // it says nothing about the dosimeter now in the reader.
+    if (!exchanged && !r.empty() && r.front() != '%') return false;
     if (r.empty() || r.front() == '%') {
         host_.message({"COMMUNICATION ERROR !", "ERROR", core::Icon::None, core::Buttons::Ok});
         return false;

@@ -23,7 +23,7 @@
 namespace comm::rfc2217 {
 namespace {
 
-using testing::HasSubstr;
+using ::testing::HasSubstr;
 using namespace comm::rfc2217::testing;
 
 double seconds() {
@@ -245,8 +245,9 @@ TEST_F(ReaderLinkTest, DetectsAndReadsAKel2030) {
     for (const std::string& line : {std::string("&"), Frame("R_A"), std::string("!"),
                                     Frame("R_C_K_k_O_G_F")}) {
         std::string hex;
-        for (unsigned char c : line) {
+        for (char ch : line) {
             static constexpr char kDigits[] = "0123456789ABCDEF";
+            const auto c = static_cast<unsigned char>(ch);
             hex += kDigits[c >> 4];
             hex += kDigits[c & 0xF];
         }
@@ -255,6 +256,8 @@ TEST_F(ReaderLinkTest, DetectsAndReadsAKel2030) {
 }
 
 TEST_F(ReaderLinkTest, IacBytesSurviveBothWays) {
+    process().command("mute 1");  // no "%" for the unknown line
+    ASSERT_TRUE(process().waitFor("ok mute"));
     link_->port()->write(bytes({'A', 255, 'B', 255, 255, '\r'}));
     EXPECT_TRUE(process().waitFor("rx 41FF42FFFF"));
     process().command("send FF41FFFF0D");
@@ -292,8 +295,8 @@ TEST_F(ReaderLinkTest, DroppedConnectionMakesTheReaderNotReadyWithoutHanging) {
 TEST_F(ReaderLinkTest, ReopenAfterADropReachesTheReaderAgain) {
     process().command("drop");
     ASSERT_TRUE(process().waitFor("disconnected"));
-    EXPECT_TRUE(readyWithin(false));
-    EXPECT_FALSE(link_->portOpen());
+    EXPECT_TRUE(waitUntil(*link_->port(), [&] { return !link_->portOpen(); }));
+    EXPECT_FALSE(link_->ReaderReady());
     link_->openPort();
     ASSERT_TRUE(link_->portOpen());
     process().command("dsr 1");

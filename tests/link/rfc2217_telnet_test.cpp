@@ -12,6 +12,11 @@ namespace {
 
 using Cmd = TelnetDecoder::Command;
 
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& c) {
+    return c.param.name;
+}
+
 std::string bytes(std::initializer_list<int> b) {
     std::string s;
     for (int x : b) s += static_cast<char>(x);
@@ -107,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {bytes({IAC, SB, COM, 107, 0x20, IAC, WILL, BIN, 'q'})},
                    "q",
                    {negotiation(WILL, BIN)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName<DecodeCase>);
 
 TEST(TelnetDecode, OverlongSubnegotiationIsCut) {
     TelnetDecoder d;
@@ -162,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         NegotiationCase{"reenabled_after_withdrawal",
                         {{DO, SGA}, {DONT, SGA}, {DO, SGA}},
                         bytes({IAC, WONT, SGA, IAC, WILL, SGA})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName<NegotiationCase>);
 
 TEST(OptionNegotiation, RefusalOfComPortIsRemembered) {
     OptionNegotiator n({BIN, SGA, COM}, {BIN, SGA});

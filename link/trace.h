@@ -1,0 +1,48 @@
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "link/link_observer.h"
+
+namespace comm {
+
+// Printable ASCII as it is; every other byte as \xHH.
+std::string EscapeTraceText(std::string_view text);
+
+// One trace line without its line end: seconds with three decimals, the mark and the text.
+std::string TraceLine(double seconds, char mark, std::string_view text);
+
+// The protocol trace: one line per transmission ("T > TEXT"), received line ("T < TEXT") and
+// link event ("T ! WHAT"), appended to a file and flushed as it happens. It sees only reader
+// traffic, so nothing the operator types into the program's own dialogs reaches it.
+class Trace final : public LinkObserver {
+public:
+    // Seconds since the program started.
+    using Clock = std::function<double()>;
+
+    // Opens `path` for appending; nullptr with `error` set when it cannot be opened.
+    static std::unique_ptr<Trace> open(const std::string& path, Clock clock, std::string& error);
+
+    const std::string& path() const { return path_; }
+    // A line could not be written (disk full, file removed from a network share...).
+    bool failed() const { return failed_; }
+
+    void wrote(const std::string& data) override { line('>', data); }
+    void received(const std::string& raw) override { line('<', raw); }
+    void event(const std::string& what) override { line('!', what); }
+
+private:
+    Trace(std::string path, Clock clock) : path_(std::move(path)), clock_(std::move(clock)) {}
+    void line(char mark, std::string_view text);
+
+    std::string path_;
+    Clock clock_;
+    std::ofstream out_;
+    bool failed_ = false;
+};
+
+}  // namespace comm

@@ -74,6 +74,15 @@ TEST(SettingsFile, MissingFileIsDistinctFromAnEmptyOne) {
     EXPECT_EQ(empty.settings.portText, "");
 }
 
+TEST(SettingsFile, FileThatCannotBeReadLoadsAsEmptyValues) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("TKV3_80.INI"));  // reading a folder fails
+    const shell::SettingsLoad load = shell::LoadSettings(dir.path());
+    EXPECT_EQ(load.status, shell::LoadStatus::Loaded);
+    EXPECT_EQ(load.settings.comPort, 0);
+    EXPECT_EQ(load.settings.printerName, "");
+}
+
 TEST(SettingsFile, SaveWritesTheExactBytesAndLeavesNoTemporaryFile) {
     TempDir dir;
     dir.write("TKV3_80.INI", "COM1\r\nold\r\nold\r\n");

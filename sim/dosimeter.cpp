@@ -1,0 +1,82 @@
+#include "sim/dosimeter.h"
+
+#include "sim/protocol.h"
+#include "sim/text.h"
+
+namespace sim {
+
+std::string_view FamilyName(Family f) {
+    switch (f) {
+        case Family::Kel20: return "KEL-20";
+        case Family::Kel2030: return "KEL-20/30";
+        case Family::Kel2232: return "KEL-22/32";
+        case Family::WrongType: return "3.51 (wrong type)";
+    }
+    return "?";
+}
+
+Dosimeter Dosimeter::Make(Family f) {
+    Dosimeter d;
+    d.family = f;
+    d.flags = 0;
+    d.calibrationUnit = 'S';
+    if (d.kel20Protocol()) {
+        d.serial = 1234;
+        // "1V" + program version + month and year; versions from 91 to 94 lack "Show Only"
+        d.version = f == Family::WrongType ? "1V3.510297" : "1V1.070596";
+        d.detectorTest = "101099";
+        d.calibrationValue = 3000;  // µSv/h
+        d.chirp = 1;
+        // dose alarm set and shown; button enabled (K2 bit 0 is always 1); chirper on, Sv units
+        d.kel20Settings = 0x835;
+        d.doseRateAlarmCode = "0102";  // 100 µSv/h
+        d.doseAlarmCode = "0103";      // 1 mSv
+        d.kel20Dose = 123;
+        return d;
+    }
+    const bool system = f == Family::Kel2232;
+    d.serial = 0x003039;
+    d.version = "1V52.10298";
+    d.detectorTest = "098101";
+    d.calibrationValue = 30000;  // tenths of µSv/h
+    d.chirp = 0;
+    d.settingsK = 0xC0;                 // chirper on, button on, Sv units, default display dose
+    d.settingsk = system ? 0x01 : 0x80; // System mode; Stand Alone with dose alarm shown
+    d.timerAlarm = 0xFFFFFF;            // off in Stand Alone, the longest timer in System mode
+    d.serviceCounter = 1234;
+    d.dose = 1234;
+    d.maxDoseRate = 25;
+    d.maxDoseRateTime = 100000;  // 3556 s after the dose was cleared
+    d.doseRateAlarm = 1000;
+    d.doseAlarms = system ? std::vector<uint32_t>{10000, 50000} : std::vector<uint32_t>{10000};
+    d.clockTicks = 0x0A2C2A;
+    d.id = system ? 4711 : 0;
+    d.status = system ? 1 : 0;
+    d.statusH = !system;
+    d.statush = false;
+    d.work = 42;
+    d.battery = 87;
+    d.memo = system ? "SYSTEM DEMO" : "DEMO";
+    return d;
+}
+
+std::string Answer(Dosimeter& d, std::string_view command) {
+    return d.kel20Protocol() ? protocol::AnswerKel20(d, command)
+                             : protocol::AnswerKel2030(d, command);
+}
+
+namespace protocol {
+
+bool ApplyCalibration(Dosimeter& d, std::string_view data) {
+    if (data.size() != 7 || (data[0] != 'S' && data[0] != 'R') || !text::IsHex(data.substr(1))) {
+        return false;
+    }
+    d.calibrationUnit = data[0];
+    d.calibrationValue = static_cast<uint32_t>(text::HexValue(data.substr(1)));
+    // a calibrated dosimeter clears its calibration-error flag
+    d.flags = static_cast<uint8_t>(d.flags & (d.kel20Protocol() ? 0xFE : 0x7F));
+    return true;
+}
+
+}  // namespace protocol
+}  // namespace sim

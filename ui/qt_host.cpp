@@ -89,6 +89,12 @@ int twipsToPixels(int twips, bool vertical) {
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
+int pixelsToTwips(int pixels, bool vertical) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? (vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96.0;
+    return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
+}
+
 QtHost::QtHost() { clock_.start(); }
 
 QtHost::~QtHost() {

@@ -69,7 +69,8 @@ private:
     const core::Window* activeChild_ = nullptr;  // the child window last activated
 };
 
-// Twips (1/1440 inch) to pixels of the primary screen.
+// Twips (1/1440 inch) to pixels of the primary screen, and back.
 int twipsToPixels(int twips, bool vertical);
+int pixelsToTwips(int pixels, bool vertical);
 
 }  // namespace ui

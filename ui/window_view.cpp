@@ -586,7 +586,7 @@ void WindowView::fitSize() {
             client.setHeight(given);
         } else {
             body_->resize(client.width(), natural.height());
-            body_->layout()->activate();
+            body_->layout()->setGeometry(QRect(0, 0, client.width(), natural.height()));
             int needed = 0;
             for (QObject* o : body_->children()) {
                 auto* c = qobject_cast<QWidget*>(o);

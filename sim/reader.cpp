@@ -16,6 +16,9 @@ constexpr std::size_t kReceivedKept = 1000;
 constexpr std::size_t kHostBuffer = 4096;   // the program's receive buffer; more is lost
 constexpr std::size_t kReaderBuffer = 256;  // a longer line is noise to the reader
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// A scheduled removal comes this long after the last character sent (at least one character
+// time), so that the program can still read that character before DSR drops.
+constexpr double kRemovalLag = 0.001;
 
 bool Hits(const FaultCount& f, bool framed) {
     return f.count > 0 && (framed || f.lines == Lines::All);
@@ -293,7 +296,7 @@ void Reader::handleLine(const std::string& line, double at) {
 
     const bool framed = line.front() == '#';
     if (Take(faults_.silence, framed)) {
-        if (CountDown(faults_.removeAfter, framed)) scheduleRemoval(at);
+        if (CountDown(faults_.removeAfter, framed)) scheduleRemoval(at + removalLag());
         return;
     }
     std::string wire = Take(faults_.errorReply, framed) ? std::string(kReplyNotResponding)
@@ -309,7 +312,7 @@ void Reader::handleLine(const std::string& line, double at) {
     } else if (Take(faults_.extra, framed)) {
         wire += faults_.extraBytes;
     }
-    const double end = send(wire, at, Take(faults_.split, framed));
+    const double end = send(wire, at, Take(faults_.split, framed)) + removalLag();
     if (cut) scheduleRemoval(end);
     if (CountDown(faults_.removeAfter, framed)) scheduleRemoval(end);
 }
@@ -343,6 +346,8 @@ double Reader::send(const std::string& wire, double at, bool split) {
     readerFree_ = t;
     return t;
 }
+
+double Reader::removalLag() const { return std::max(timing_.charSeconds, kRemovalLag); }
 
 void Reader::scheduleRemoval(double at) { removeAt_ = std::min(at, removeAt_.value_or(kNever)); }
 

@@ -85,9 +85,11 @@ public:
     void splitReplies(int replies, std::size_t chunk, double gapSeconds,
                       Lines which = Lines::Frames);
     void extraBytes(int replies, std::string bytes, Lines which = Lines::Frames);
-    // After `answers` more answered lines (silenced ones count); 0 removes it now.
+    // After `answers` more answered lines (silenced ones count); 0 removes it now. The removal
+    // comes one character time (at least 1 ms) after the last answer's last character.
     void removeAfter(int answers, Lines which = Lines::Frames);
-    // Half-way through the `reply`-th next reply; the rest of that reply is never sent.
+    // Half-way through the `reply`-th next reply; the rest of that reply is never sent, and
+    // DSR drops one character time (at least 1 ms) after the last character that was.
     void removeDuringReply(int reply = 1, Lines which = Lines::Frames);
     void clearFaults();
     Faults faults() const;
@@ -123,6 +125,7 @@ private:
     void handleLine(const std::string& line, double at);
     std::string answer(const std::string& line);
     double send(const std::string& wire, double at, bool split);  // returns the last arrival
+    double removalLag() const;
     void scheduleRemoval(double at);
     double nextEvent() const;
     bool dsrLocked(const SimPort* port) const;

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -230,9 +231,35 @@ void WindowView::build() {
         sp.setRetainSizeWhenHidden(true);
         wgt->setSizePolicy(sp);
         widgets_.emplace(c->name(), wgt);
+        if (!dynamic_cast<core::TextBox*>(c)) {
+            hook(wgt, [this, alive = alive_](QObject*, QEvent* e) {
+                return *alive && e->type() == QEvent::KeyPress && !previewKey(e);
+            });
+        }
     }
     bindMenus();
     arrange();
+    if (body_) {
+        // A click on the window's background, outside every control.
+        hook(body_, [this, alive = alive_](QObject*, QEvent* e) {
+            if (!*alive || e->type() != QEvent::MouseButtonRelease) return false;
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() != Qt::LeftButton || body_->childAt(m->position().toPoint())) {
+                return false;
+            }
+            if (w_.onClick) w_.onClick();
+            return true;
+        });
+    }
+}
+
+bool WindowView::previewKey(QEvent* e) {
+    if (!w_.onKeyPreview) return true;
+    int key = keyCode(*static_cast<QKeyEvent*>(e));
+    if (key == 0) return true;
+    auto alive = alive_;
+    w_.onKeyPreview(key);
+    return *alive && key != 0;
 }
 
 QWidget* WindowView::bindControl(core::Control& c, QWidget* parent) {
@@ -254,6 +281,18 @@ QWidget* WindowView::bindLabel(core::Label& c, QWidget* parent) {
         l->setText(lines(c.caption()));
         l->setEnabled(c.enabled());
         l->setHidden(!c.visible());
+    });
+    // A click on a label is the label's, not the window's background.
+    hook(l, [&c, l, alive = alive_](QObject*, QEvent* e) {
+        if (!*alive) return false;
+        if (e->type() == QEvent::MouseButtonPress) return true;
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && l->rect().contains(m->position().toPoint()) &&
+            l->isEnabled()) {
+            c.click();
+        }
+        return true;
     });
     return l;
 }
@@ -414,6 +453,18 @@ QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
     });
     QObject::connect(l, &QListWidget::currentRowChanged, guard_.get(), [&c](int row) {
         if (row != c.listIndex()) c.setListIndex(row);
+    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, guard_.get(), [&c] {
+        if (c.onDblClick) c.onDblClick();
+    });
+    hook(l, [&c, alive = alive_](QObject*, QEvent* e) {
+        if (!*alive || e->type() != QEvent::FocusOut) return false;
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            c.onLostFocus) {
+            c.onLostFocus();
+        }
+        return false;
     });
     return l;
 }
@@ -683,14 +734,21 @@ void WindowView::widgetFocusOut(core::TextBox& tb) {
 // key never reaches it, a changed key is inserted in its place.
 bool WindowView::keyPressed(core::TextBox& tb, QWidget* edit, QEvent* ev) {
     auto* k = static_cast<QKeyEvent*>(ev);
-    const int key = keyCode(*k);
-    if (key == 0) return false;
+    const int typed = keyCode(*k);
+    if (typed == 0) return false;
     auto alive = alive_;
+    // The window sees the key first and may change or discard it.
+    int key = typed;
+    if (w_.onKeyPreview) {
+        w_.onKeyPreview(key);
+        if (!*alive) return true;
+        if (key == 0) return true;
+    }
     const int result = tb.filterKey(key);
     if (!*alive) return true;  // the key closed the window
     auto* e = static_cast<QLineEdit*>(edit);
     if (result == 0 || result == 13 || result == 27) return true;
-    if (result == key) return false;  // the line edit does what the key does
+    if (result == typed) return false;  // the line edit does what the key does
     if (e->isReadOnly()) return true;
     if (result == 8) {
         e->backspace();

@@ -89,6 +89,8 @@ private:
     void widgetFocusIn(core::TextBox& tb, QWidget* edit);
     void widgetFocusOut(core::TextBox& tb);
     bool keyPressed(core::TextBox& tb, QWidget* edit, QEvent* e);
+    // The window's key preview; false when it discarded the key.
+    bool previewKey(QEvent* e);
 
     core::Window& w_;
     const Layout* layout_;

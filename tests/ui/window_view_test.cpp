@@ -121,6 +121,61 @@ TEST_F(WindowViewTest, UserActionsOnTheWidgetsRunTheWindowsHandlers) {
     EXPECT_EQ(w.lstErrors.listIndex(), 1);
 }
 
+TEST_F(WindowViewTest, LabelAndBackgroundClicksAreTheirOwn) {
+    int labelClicks = 0, windowClicks = 0;
+    w.Label1.onClick = [&] { ++labelClicks; };
+    w.onClick = [&] { ++windowClicks; };
+    w.show();
+    QTest::mouseClick(find<QLabel>(host, w, "Label1"), Qt::LeftButton);
+    EXPECT_EQ(labelClicks, 1);
+    EXPECT_EQ(windowClicks, 0);
+    QWidget* body = find<QWidget>(host, w, "body");
+    ASSERT_NE(body, nullptr);
+    const QPoint corner(body->width() - 2, body->height() - 2);
+    ASSERT_EQ(body->childAt(corner), nullptr);
+    QTest::mouseClick(body, Qt::LeftButton, {}, corner);
+    EXPECT_EQ(windowClicks, 1);
+    EXPECT_EQ(labelClicks, 1);
+}
+
+TEST_F(WindowViewTest, ListDoubleClickAndLostFocusReachTheModel) {
+    int doubles = 0, lost = 0;
+    w.lstErrors.addItem("P = 'Reset' - flag");
+    w.lstErrors.onDblClick = [&] { ++doubles; };
+    w.lstErrors.onLostFocus = [&] { ++lost; };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.widget(w)));
+    auto* list = find<QListWidget>(host, w, "lstErrors");
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(doubles, 1);
+    list->setFocus(Qt::MouseFocusReason);
+    find<QPushButton>(host, w, "Okei")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(lost, 1);
+}
+
+TEST_F(WindowViewTest, TheWindowPreviewsKeysBeforeTheFocusedBox) {
+    std::string order;
+    w.onKeyPreview = [&](int& key) {
+        order += "w";
+        if (key == 'j') key = 'J';
+        if (key == 'q') key = 0;
+    };
+    w.txtAl0.onKeyPress = [&](int& key) { order += static_cast<char>(key); };
+    int clicks = 0;
+    w.Okei.onClick = [&] { ++clicks; };
+    w.show();
+    auto* edit = find<QLineEdit>(host, w, "txtAl_0");
+    QTest::keyClicks(edit, "jqv");
+    EXPECT_EQ(order, "wJwwv");  // "q" was discarded by the window
+    EXPECT_EQ(w.txtAl0.text(), "Jv");
+    // Keys typed on other controls pass the preview too.
+    QTest::keyClick(find<QPushButton>(host, w, "Okei"), Qt::Key_Space);
+    EXPECT_EQ(order, "wJwwvw");
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WindowViewTest, AClickRuleThatUndoesTheClickShowsTheModelsValue) {
     w.chkChirp_on.onClick = [&] { w.chkChirp_on.setValue(0); };
     w.show();

@@ -1,0 +1,171 @@
+// The service console end to end on the simulated reader, in virtual time, and the program
+// itself on the simulator at wire speed.
+#include "tools/term/term.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "core/shared_state.h"
+#include "link/frame.h"
+#include "link/link.h"
+#include "sim/reader.h"
+#include "sim/sim_port.h"
+#include "tools/term/console_host.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+class TermTest : public ::testing::Test {
+protected:
+    TermTest() {
+        reader->insert(sim::Family::Kel2030);
+        state.PortDevice = "simulator";
+        link.openPort();
+    }
+    std::vector<std::string> run(const std::string& input) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        EXPECT_EQ(term::Run(link, in, out), 0);
+        return Lines(out.str());
+    }
+
+    core::VirtualClock clock;
+    std::ostringstream messages;
+    term::ConsoleHost host{clock, messages};
+    core::SharedState state;
+    std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock);
+    comm::Link link{host, state, sim::MakePortFactory(reader)};
+};
+
+TEST_F(TermTest, SendsLinkCommandsAsTheyStandAndOtherLinesAsFrames) {
+    const auto out = run("&\r\nR_A\n\n!\n?\n");
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out[0], "> &");
+    EXPECT_EQ(out[1], "< !");
+    EXPECT_EQ(out[2], "> #R_A4C");
+    EXPECT_EQ(out[3].substr(0, 6), "< #R_A");
+    EXPECT_EQ(out[3].substr(8, 2), "52");  // the family mark of a KEL-20/30
+    EXPECT_EQ(out[4], "> !");
+    EXPECT_EQ(out[5], "! no reply awaited");
+    EXPECT_EQ(out[6], "> ?");
+    EXPECT_EQ(out[7], "< !");
+    EXPECT_EQ(reader->received(), (std::vector<std::string>{"&", "#R_A4C", "!", "?"}));
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(TermTest, ReportsErrorRepliesAndSilence) {
+    reader->errorReplies(4);
+    auto out = run("R_A\n");
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"> #R_A4C", "! " + std::string(sim::kReplyNotResponding)}));
+    EXPECT_EQ(messages.str(), "");
+
+    const double start = clock.now();
+    reader->silence(4);
+    out = run("R_A\n");
+    EXPECT_EQ(out, (std::vector<std::string>{"> #R_A4C", "! no reply"}));
+    EXPECT_EQ(messages.str(), "ERROR: COMMUNICATION ERROR !!\n");  // the box, on its own stream
+    EXPECT_NEAR(clock.now() - start, 11.0, 0.1);
+}
+
+TEST_F(TermTest, NothingIsSentWithoutADosimeter) {
+    reader->remove();
+    EXPECT_EQ(run("R_A\n&\n"),
+              (std::vector<std::string>(2, "! reader not ready (no dosimeter): nothing sent")));
+    EXPECT_TRUE(reader->received().empty());
+}
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    bool ok;
+};
+
+TEST(TermArgs, NeedExactlyOnePortOrSimulator) {
+    const std::vector<ArgsCase> cases = {
+        {{"--port", "/dev/ttyUSB0"}, true},
+        {{"--port", "/dev/pts/3", "--assume-ready"}, true},
+        {{"--simulate", "kel20"}, true},
+        {{"--simulate", "wrongtype"}, true},
+        {{"--help"}, true},
+        {{}, false},
+        {{"--port"}, false},
+        {{"--simulate", "kel99"}, false},
+        {{"--port", "/dev/ttyS0", "--simulate", "kel20"}, false},
+        {{"--baud", "9600"}, false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = term::ParseArgs(c.args);
+        EXPECT_EQ(parsed.error.empty(), c.ok) << (c.args.empty() ? "(none)" : c.args[0]);
+    }
+    const auto p = term::ParseArgs({"--port", "/dev/ttyUSB0", "--assume-ready"});
+    EXPECT_EQ(p.options.port, "/dev/ttyUSB0");
+    EXPECT_TRUE(p.options.assumeReady);
+    EXPECT_EQ(term::ParseArgs({"--simulate", "kel2232"}).options.simulate, sim::Family::Kel2232);
+}
+
+// The program itself, as an operator runs it (real time: a few exchanges at 4800 baud).
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result RunProgram(const std::string& args, const std::string& input) {
+    const std::string dir = ::testing::TempDir();
+    std::ofstream(dir + "term_in.txt") << input;
+    const std::string cmd = std::string(TKV3_TERM) + " " + args + " <" + dir + "term_in.txt >" +
+                            dir + "term_out.txt 2>" + dir + "term_err.txt";
+    const int raw = std::system(cmd.c_str());
+    auto slurp = [](const std::string& path) {
+        std::ifstream f(path);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "term_out.txt"),
+            slurp(dir + "term_err.txt")};
+}
+
+TEST(TermProgram, ExchangesWithTheSimulatorAndEndsAtEndOfInput) {
+    const auto r = RunProgram("--simulate kel20", "&\nR_A\n!\n");
+    EXPECT_EQ(r.status, 0);
+    const auto out = Lines(r.out);
+    ASSERT_EQ(out.size(), 6u) << r.out;
+    EXPECT_EQ(out[1], "< !");
+    EXPECT_EQ(out[3].substr(0, 6), "< #R_A");
+    EXPECT_NE(out[3].substr(8, 2), "52");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(TermProgram, HelpAndBadArguments) {
+    auto r = RunProgram("--help", "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--simulate FAMILY"), std::string::npos);
+    r = RunProgram("--simulate kel99", "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("kel99"), std::string::npos);
+}
+
+TEST(TermProgram, PortThatCannotOpenEndsWithItsReason) {
+    const auto r = RunProgram("--port /dev/tkv-no-such-port", "R_A\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/dev/tkv-no-such-port"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

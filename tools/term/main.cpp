@@ -1,0 +1,51 @@
+// tkv3-term: a service console that talks to the TKV-3 reader line by line.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/shared_state.h"
+#include "link/link.h"
+#include "link/qt/qt_serial_port.h"
+#include "sim/reader.h"
+#include "sim/sim_port.h"
+#include "tools/term/console_host.h"
+#include "tools/term/term.h"
+
+int main(int argc, char** argv) {
+    const term::ParsedArgs parsed =
+        term::ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "tkv3-term: " << parsed.error << "\n\n" << term::Usage();
+        return 2;
+    }
+    const term::Options& opt = parsed.options;
+    if (opt.help) {
+        std::cout << term::Usage();
+        return 0;
+    }
+
+    core::SteadyClock clock;
+    term::ConsoleHost host(clock, std::cerr);
+    core::SharedState state;
+    std::unique_ptr<comm::QtSerialRuntime> qt;
+    comm::PortFactory factory;
+    if (opt.simulate) {
+        auto reader = std::make_shared<sim::Reader>(clock);
+        reader->insert(*opt.simulate);
+        factory = sim::MakePortFactory(reader);
+        state.PortDevice = "simulator";
+    } else {
+        qt = std::make_unique<comm::QtSerialRuntime>();
+        factory = comm::MakeQtSerialPort;
+        state.PortDevice = opt.port;
+    }
+
+    comm::Link link(host, state, factory);
+    link.setAssumeReady(opt.assumeReady);
+    link.openPort();
+    if (!link.portOpen())
+        return 1;
+    return term::Run(link, std::cin, std::cout);
+}

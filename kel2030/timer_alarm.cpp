@@ -60,10 +60,8 @@ TimerEntry NormalizeTimerEntry(std::string_view typed) {
         hours += minutes / 60;
         minutes %= 60;
     }
-    if (3600 * hours + 60 * minutes + seconds > kMaxTimerSeconds) {
-        return {std::string(kMaxTimerText), true};
-    }
-    return {TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds), false};
+    return {TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds),
+            3600 * hours + 60 * minutes + seconds > kMaxTimerSeconds};
 }
 
 int64_t TimerTicks(std::string_view canonical) {

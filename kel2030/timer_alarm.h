@@ -19,11 +19,11 @@ std::string HmsText(int64_t seconds);
 // The timer alarm as shown: the maximum means "off" in Stand Alone mode.
 std::string TimerAlarmText(int64_t seconds, bool standAlone);
 
-// What the operator typed into the timer alarm box, in canonical hh:mm:ss; `capped` when it
-// was above the maximum and was replaced by it.
+// What the operator typed into the timer alarm box, in canonical hh:mm:ss after the carry;
+// `aboveMaximum` when that is more than 165:42:03 (the window then warns and sets the maximum).
 struct TimerEntry {
     std::string text;
-    bool capped = false;
+    bool aboveMaximum = false;
 };
 TimerEntry NormalizeTimerEntry(std::string_view typed);
 

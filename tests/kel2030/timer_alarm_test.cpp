@@ -16,7 +16,7 @@ TEST(TimerAlarmText, MaximumIsOffInStandAlone) {
 struct EntryCase {
     const char* typed;
     const char* shown;
-    bool capped;
+    bool above;
 };
 
 class TimerEntryTest : public ::testing::TestWithParam<EntryCase> {};
@@ -24,7 +24,7 @@ class TimerEntryTest : public ::testing::TestWithParam<EntryCase> {};
 TEST_P(TimerEntryTest, Canonical) {
     const TimerEntry e = NormalizeTimerEntry(GetParam().typed);
     EXPECT_EQ(e.text, GetParam().shown) << GetParam().typed;
-    EXPECT_EQ(e.capped, GetParam().capped) << GetParam().typed;
+    EXPECT_EQ(e.aboveMaximum, GetParam().above) << GetParam().typed;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,9 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EntryCase{"90", "00:01:30", false}, EntryCase{"75:00", "01:15:00", false},
                       EntryCase{"1:2:3", "01:02:03", false},
                       EntryCase{"0:90:90", "01:31:30", false},
-                      EntryCase{"166:00:00", "165:42:03", true},
+                      EntryCase{"166:00:00", "166:00:00", true},
                       EntryCase{"165:42:03", "165:42:03", false},
-                      EntryCase{"165:42:04", "165:42:03", true},
+                      EntryCase{"165:42:04", "165:42:04", true},
                       EntryCase{"596523", "165:42:03", false}, EntryCase{"", "00:00:00", false},
                       EntryCase{"abc", "00:00:00", false}, EntryCase{"1:2:3:4", "01:02:03", false},
                       EntryCase{"1.5:0:0", "02:00:00", false},  // 1.5 rounds to 2 (half to even)
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // a part too large for a 32-bit count is dropped, as an overflow would be
                       EntryCase{"99999999999:5", "00:00:05", false},
                       // large but countable hours still reach the maximum check
-                      EntryCase{"2000000000:0:0", "165:42:03", true}));
+                      EntryCase{"2000000000:0:0", "2000000000:00:00", true}));
 
 struct TicksCase {
     const char* text;

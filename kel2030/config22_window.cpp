@@ -1,0 +1,651 @@
+#include "kel2030/config22_window.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "kel2030/field_text.h"
+#include "kel2030/record.h"
+#include "kel2030/timer_alarm.h"
+#include "kel2030/write_frames.h"
+
+namespace kel2030 {
+
+namespace {
+
+constexpr double kBusyWaitSlice = 1.0;  // s; the wait returns as soon as an event has run
+constexpr double kWriteSettle = 0.2;    // s between the last write and the re-read
+
+// Settings bits k: the seven check boxes, bit 7 first; bit 0 is the mode.
+constexpr std::array<std::pair<core::CheckBox Config22Window::*, int>, 7> kBitsk{{
+    {&Config22Window::chkDoseAlarm, 7},
+    {&Config22Window::chkBatterytest, 6},
+    {&Config22Window::chkDoseClear, 5},
+    {&Config22Window::chkSwitch, 4},
+    {&Config22Window::chkDisplay, 3},
+    {&Config22Window::chkChirp, 2},
+    {&Config22Window::chkDoseRateAlarm, 1},
+}};
+
+// Settings bits K held by check boxes; bit 3 is the unit option, bit 2 Check2.
+constexpr std::array<std::pair<core::CheckBox Config22Window::*, int>, 4> kBitsKBoxes{{
+    {&Config22Window::chkChirp_on, 7},
+    {&Config22Window::chkButton, 6},
+    {&Config22Window::Check3, 5},
+    {&Config22Window::chkAlarmAck, 4},
+}};
+
+// The button functions that only a Stand Alone dosimeter offers.
+constexpr std::array<core::CheckBox Config22Window::*, 5> kStandAloneFunctions{
+    &Config22Window::chkDoseClear, &Config22Window::chkBatterytest, &Config22Window::chkSwitch,
+    &Config22Window::chkChirp, &Config22Window::chkDoseAlarm};
+
+bool failed(const std::string& reply) {
+    return reply.empty() || reply.front() == '%';
+}
+
+core::Message ok(std::string text, std::string title) {
+    return {std::move(text), std::move(title), core::Icon::None, core::Buttons::Ok};
+}
+
+}  // namespace
+
+const std::array<const char*, 7> Config22Window::kFlagLegend{
+    "P = 'Reset' - flag",
+    "N = NVRAM - error (DEF)",
+    "T = Timer alarm",
+    "R = Error in program memory check-sum (DEF)",
+    "L = Service Counter is too high (DEF)",
+    "G = Detector defective (DEF)",
+    "C = Calibration error (DEF)",
+};
+
+std::string GeneralDate(const core::DateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+// Marks one conversation of this window with the reader for its whole duration.
+class Config22Window::Conversation {
+  public:
+    explicit Conversation(Config22Window& w) : w_(w) { ++w_.conversations_; }
+    ~Conversation() { --w_.conversations_; }
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+
+  private:
+    Config22Window& w_;
+};
+
+Config22Window::Config22Window(core::Host& host, core::SharedState& state, comm::Link& link,
+                               core::StatusBox& sentBox, core::StatusBox& replyBox)
+    : core::Window(host, "frmConfig22", "KEL-20/30 Configuration", core::WindowKind::Child),
+      state_(state),
+      link_(link),
+      sentBox_(sentBox),
+      replyBox_(replyBox) {
+    designState();
+    wireHandlers();
+}
+
+Config22Window::~Config22Window() = default;
+
+std::function<void()> Config22Window::handler(std::function<void()> f) {
+    return [this, f = std::move(f)] {
+        if (!designing_)
+            f();
+    };
+}
+
+void Config22Window::wireHandlers() {
+    Check1.onClick = handler([this] { Check2.setValue(Check1.checked() ? 0 : 1); });
+    Check2.onClick = handler([this] { Check1.setValue(Check2.checked() ? 0 : 1); });
+    chkDoseAlarm.onClick = handler([this] {
+        if (chkDoseAlarm.checked())
+            chkDoseRateAlarm.setValue(0);
+    });
+    chkDoseRateAlarm.onClick = handler([this] {
+        if (chkDoseRateAlarm.checked())
+            chkDoseAlarm.setValue(0);
+    });
+    chkButton.onClick = handler([this] { ApplyButtonRules(); });
+    chkChirp_on.onClick = handler([this] { ApplyChirpRules(); });
+    optSystem.onClick = handler([this] { selectSystem(); });
+    optStandAlone.onClick = handler([this] { selectStandAlone(); });
+    optR.onClick = handler([this] { ShowUnits(); });
+    optSv.onClick = handler([this] { ShowUnits(); });
+
+    for (core::TextBox* box :
+         {&txtAl_0, &txtAl_1, &txtDral, &txtFieldValue, &TxtID, &txtSerial, &txtWork}) {
+        box->onKeyPress = [this](int& key) { numberKey(key); };
+    }
+    txtAl_1.onLostFocus = handler([this] { alarmOrderCheck(); });
+    txtTimerAl.onLostFocus = handler([this] { timerAlarmLeft(); });
+    onKeyPreview = [this](int& key) { previewKey(key); };
+
+    Label9.onClick = [this] { toggleLegend(); };
+    auto hideLegend = [this] { lstErrors.setVisible(false); };
+    lstErrors.onClick = hideLegend;
+    lstErrors.onDblClick = hideLegend;
+    lstErrors.onLostFocus = hideLegend;
+    onClick = hideLegend;
+
+    ReadKEL.onClick = [this] {
+        if (!conversing())
+            Read();
+    };
+    Okei.onClick = [this] {
+        if (!conversing())
+            Write();
+    };
+    Cancel.onClick = [this] { close(); };
+
+    Timer2.onTick = [this] { clockTick(); };
+    Timer3.onTick = [this] { keepAliveTick(); };
+
+    const std::array<core::MenuItem*, 5> presets{&Conf1, &Conf2, &Conf3, &Cont4, &Conf5};
+    for (size_t i = 0; i < presets.size(); ++i) {
+        presets[i]->onClick = [this, set = static_cast<int>(i) + 1] {
+            if (onPreset)
+                onPreset(set);
+        };
+    }
+}
+
+// The controls as the window opens, before the load adapts them to factory mode.
+void Config22Window::designState() {
+    designing_ = true;
+    setCaption("KEL-20/30 Configuration");
+    for (core::Control* c : controls()) {
+        if (auto* t = dynamic_cast<core::TextBox*>(c))
+            t->setText("");
+        c->setVisible(true);
+        if (dynamic_cast<core::Timer*>(c) == nullptr)
+            c->setEnabled(true);
+    }
+    for (core::Label* l : {&lblVersion, &lblDose, &lblDoseRate, &lbltDrTime, &lblBatt}) {
+        l->setCaption("");
+    }
+    txtSerial.setMaxLength(6);
+    txtWork.setMaxLength(7);
+    TxtID.setMaxLength(9);
+    txtMemo.setMaxLength(16);
+    for (core::TextBox* t : {&txtSerial, &txtFieldValue, &txtTestResult})
+        t->setEnabled(false);
+    for (core::Label* f : lblFlag)
+        f->setVisible(false);
+    lstErrors.clear();
+    lstErrors.setVisible(false);
+
+    for (core::CheckBox* c : {&chkDoseAlarm, &chkDoseRateAlarm, &Check2, &Check3, &chkAlarmAck,
+                              &chkDoseClear, &chkBatterytest, &chkSwitch, &chkChirp, &chkDisplay}) {
+        c->setValue(0);
+    }
+    for (core::CheckBox* c : {&chkChirp_on, &Check1, &chkButton})
+        c->setValue(1);
+    for (core::CheckBox* c :
+         {&chkAlarmAck, &chkDoseClear, &chkBatterytest, &chkSwitch, &chkChirp, &chkDisplay}) {
+        c->setEnabled(false);
+    }
+    for (core::OptionButton* o :
+         {&optStandAlone, &optSystem, &optR, &OptState_0, &OptState_1, &OptState_2, &OptState_3,
+          &optChrp1, &optChrp2, &optChrp3, &optChrp4}) {
+        o->setValue(false);
+    }
+    optSv.setValue(true);
+    optChrp0.setValue(true);
+    for (core::MenuItem* line : {&lline1, &lline2, &lline3, &lline4})
+        line->setEnabled(false);
+    Timer2.setEnabled(true);
+    Timer3.setEnabled(false);
+    typed_.clear();
+    designing_ = false;
+}
+
+void Config22Window::onLoad() {
+    designState();
+    const bool factory = state_.factoryMode();
+    cmdCertificate.setVisible(factory && state_.CmdLineTail == "Y");
+    cmdCalibrate.setVisible(factory);
+    txtSerial.setEnabled(false);
+    // the units can be changed by hand only in the factory
+    optR.setEnabled(factory);
+    optSv.setEnabled(factory);
+    ShowUnits();
+    state_.DosimeterPresent = false;
+    for (const char* line : kFlagLegend)
+        lstErrors.addItem(line);
+    // the first Timer2 tick unlocks the window or starts the identification
+    lockButtons();
+}
+
+void Config22Window::onActivate() {
+    setCaption("KEL-20/30 Configuration " + GeneralDate(host().localTime()));
+}
+
+void Config22Window::onUnload() {
+    // the hidden port window goes with this one
+    link_.closePort();
+}
+
+void Config22Window::close() {
+    sentBox_.clear();
+    replyBox_.clear();
+    unload();
+}
+
+void Config22Window::lockButtons() {
+    setBusy(true);
+    for (core::CommandButton* b : {&ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCertificate,
+                                   &cmdCalibrate, &cmdResetDose}) {
+        b->setEnabled(false);
+    }
+}
+
+void Config22Window::unlockButtons() {
+    setBusy(false);
+    for (core::CommandButton* b : {&ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCertificate,
+                                   &cmdCalibrate, &cmdResetDose}) {
+        b->setEnabled(true);
+    }
+}
+
+void Config22Window::waitWhileExchangeBusy() {
+    // the keep-alive of Timer3 finishes first; the wait blocks on the event loop
+    while (link_.ReaderReady() && state_.ExchangeBusy)
+        host().processEvents(kBusyWaitSlice);
+}
+
+bool Config22Window::Read() {
+    if (!link_.ReaderReady())
+        return false;
+    Conversation conversation(*this);
+    waitWhileExchangeBusy();
+    Timer3.setEnabled(false);
+    lockButtons();
+    txtAl_1.setText("");
+    for (size_t i = 0; i < kFullRead.size(); ++i) {
+        link_.SendCommand(std::string(kFullRead[i]));
+        // a failed command leaves the window locked until the dosimeter is taken out
+        if (failed(state_.ReplyString))
+            return false;
+        std::string scratch;
+        link_.Exchange("!", scratch);
+        DecodeReply(i + 1 == kFullRead.size());
+    }
+    ShowUnits();
+    Timer3.setEnabled(true);
+    return true;
+}
+
+void Config22Window::DecodeReply(bool restoreButtons) {
+    const ReplyFields f = ParseReply(state_.ReplyString);
+
+    if (f.serial)
+        txtSerial.setText(*f.serial);
+    if (f.settingsK) {
+        const Bits8 K = *f.settingsK;
+        chkChirp_on.setValue(K.bit(7));
+        ApplyChirpRules();
+        chkButton.setValue(K.bit(6));
+        ApplyButtonRules();
+        Check3.setValue(K.bit(5));
+        chkAlarmAck.setValue(K.bit(4));
+        if (K.bit(3)) {
+            optR.setValue(true);
+            optSv.setValue(false);
+        } else {
+            optSv.setValue(true);
+            optR.setValue(false);
+        }
+        Check1.setValue(K.bit(2) ? 0 : 1);
+        Check2.setValue(K.bit(2) ? 1 : 0);
+    }
+    if (f.settingsk) {
+        for (const auto& [box, bit] : kBitsk)
+            (this->*box).setValue(f.settingsk->bit(bit));
+        applyMode(f.settingsk->bit(0));
+    }
+    if (f.maxDoseRate)
+        lblDoseRate.setCaption(*f.maxDoseRate);
+    if (f.maxDoseRateAt)
+        lbltDrTime.setCaption(*f.maxDoseRateAt);
+    if (f.doseAlarms) {
+        const int count = f.doseAlarms->count;
+        for (int i = 0; i < count && i < 2; ++i) {
+            txtAl[static_cast<size_t>(i)]->setText(f.doseAlarms->texts[static_cast<size_t>(i)]);
+        }
+        for (int j = count; j <= 1; ++j)
+            txtAl[static_cast<size_t>(j)]->setText("");
+    }
+    if (f.doseRateAlarm)
+        txtDral.setText(*f.doseRateAlarm);
+    if (f.timerSeconds)
+        txtTimerAl.setText(TimerAlarmText(*f.timerSeconds, optStandAlone.value()));
+    if (f.doseTenths)
+        lblDose.setCaption(DoseText(*f.doseTenths, optR.value()));
+    if (f.settingsK) {
+        // the dose unit the dosimeter reports (K bit 3), until ShowUnits ends a full read
+        for (core::Label* l : lblUnit)
+            l->setCaption(std::string(DoseUnit(f.settingsK->bit(3))));
+    }
+    if (f.coefficient) {
+        txtFieldValue.setText(f.coefficient->fieldValue);
+        state_.CalibrationCoefficientText = f.coefficient->number;
+    }
+    if (f.version) {
+        lblVersion.setCaption(*f.version);
+        state_.DosimeterVersion = *f.version;
+    }
+    if (f.flags) {
+        for (core::Label* l : lblFlag)
+            l->setVisible(false);
+        for (size_t i = 0; i < lblFlag.size(); ++i) {
+            if (f.flags->bit(static_cast<int>(i)))
+                lblFlag[i]->setVisible(true);
+        }
+    }
+    if (f.testResult)
+        txtTestResult.setText(*f.testResult);
+    if (f.status && *f.status <= 2)
+        OptState[static_cast<size_t>(*f.status)]->setValue(true);
+    if (f.id)
+        TxtID.setText(*f.id);
+    if (f.work)
+        txtWork.setText(*f.work);
+    if (f.battery)
+        lblBatt.setCaption(*f.battery);
+    if (f.serviceCounter)
+        txtGM.setText(*f.serviceCounter);
+    if (f.memo)
+        txtMemo.setText(*f.memo);
+    if (f.chirpRate)
+        optChrp[static_cast<size_t>(*f.chirpRate)]->setValue(true);
+    if (restoreButtons)
+        unlockButtons();
+}
+
+// The mode as a read reply sets it (k bit 0), with its effects on the other controls.
+void Config22Window::applyMode(bool system) {
+    if (system) {
+        optSystem.setValue(true);
+        optStandAlone.setValue(false);
+        showSecondAlarm(true);
+        for (auto box : kStandAloneFunctions)
+            (this->*box).setEnabled(false);
+        chkDoseRateAlarm.setEnabled(chkButton.checked());
+    } else {
+        optStandAlone.setValue(true);
+        optSystem.setValue(false);
+        showSecondAlarm(false);
+        for (auto box : kStandAloneFunctions)
+            (this->*box).setEnabled(true);
+        chkDoseRateAlarm.setEnabled(true);
+    }
+}
+
+void Config22Window::showSecondAlarm(bool visible) {
+    txtAl_1.setVisible(visible);
+    Label13.setVisible(visible);
+    lblUnit_2.setVisible(visible);
+}
+
+void Config22Window::selectSystem() {
+    // a second dose alarm can be set
+    showSecondAlarm(true);
+    for (auto box : kStandAloneFunctions)
+        (this->*box).setEnabled(false);
+}
+
+void Config22Window::selectStandAlone() {
+    showSecondAlarm(false);
+    if (chkButton.checked()) {
+        for (auto box : kStandAloneFunctions)
+            (this->*box).setEnabled(true);
+        chkDoseRateAlarm.setEnabled(true);
+    }
+}
+
+void Config22Window::ShowUnits() {
+    if (optSv.value() || optR.value()) {
+        const bool r = optR.value();
+        for (core::Label* l : lblUnit)
+            l->setCaption(std::string(DoseUnit(r)));
+        for (core::Label* l : lblUnitDR)
+            l->setCaption(std::string(DoseRateUnit(r)));
+    }
+    static constexpr std::array<const char*, 4> kSv{"Chirp / 0.1 µSv", "Chirp / 1 µSv",
+                                                    "Chirp / 10 µSv", "Chirp / 100 µSv"};
+    static constexpr std::array<const char*, 4> kR{"Chirp / 0.01 mR", "Chirp / 0.1 mR",
+                                                   "Chirp / 1 mR", "Chirp / 10 mR"};
+    for (size_t i = 0; i < 4; ++i)
+        optChrp[i + 1]->setCaption(optSv.value() ? kSv[i] : kR[i]);
+}
+
+void Config22Window::ApplyButtonRules() {
+    if (chkButton.checked()) {
+        const bool standAlone = !optSystem.value();
+        for (auto box : kStandAloneFunctions)
+            (this->*box).setEnabled(standAlone);
+        chkDoseRateAlarm.setEnabled(standAlone);
+        chkDisplay.setEnabled(true);
+        chkAlarmAck.setEnabled(true);
+    } else {
+        // their values stay as they are
+        for (auto box : kStandAloneFunctions)
+            (this->*box).setEnabled(false);
+        for (core::CheckBox* c : {&chkDisplay, &chkDoseRateAlarm, &chkAlarmAck}) {
+            c->setEnabled(false);
+        }
+    }
+    // program versions ..91 to ..94 have no "Show Only" function
+    const std::string& v = lblVersion.caption();
+    const double n = NumericValue(v.size() > 2 ? std::string_view(v).substr(v.size() - 2) : v);
+    if (!v.empty() && n > 90 && n < 95) {
+        chkDoseRateAlarm.setVisible(false);
+        chkDoseRateAlarm.setEnabled(false);
+        chkDoseRateAlarm.setValue(0);
+    } else {
+        chkDoseRateAlarm.setVisible(true);
+        chkDoseRateAlarm.setEnabled(chkButton.checked());
+    }
+}
+
+void Config22Window::ApplyChirpRules() {
+    // the selected rate stays either way
+    for (core::OptionButton* o : optChrp)
+        o->setEnabled(chkChirp_on.checked());
+}
+
+void Config22Window::numberKey(int& key) {
+    const bool accepted = (key >= '0' && key <= '9') || key == '.' || key == 8 || key == 127;
+    if (!accepted) {
+        key = 0;
+        host().beep();
+    }
+}
+
+void Config22Window::alarmOrderCheck() {
+    if (txtAl_1.text().empty())
+        return;
+    // an empty first box counts as 0
+    if (NumericValue(txtAl_0.text()) >= NumericValue(txtAl_1.text())) {
+        host().message(ok("Alarm level must be higher than the previous level", "Error"));
+        txtAl_1.setText("");
+        txtAl_1.focus();
+    }
+}
+
+void Config22Window::timerAlarmLeft() {
+    const TimerEntry e = NormalizeTimerEntry(txtTimerAl.text());
+    txtTimerAl.setText(e.text);
+    if (e.aboveMaximum) {
+        host().message(ok("Timer Alarmlevel set to maximum value (165:42:03) ", "Warning"));
+        txtTimerAl.setText(std::string(kMaxTimerText));
+    }
+}
+
+void Config22Window::previewKey(int key) {
+    if (key == 'N' || key == 'J') {
+        typed_.assign(1, static_cast<char>(key));
+    } else if ((key == 'O' || key == 'U' || key == 'V') && typed_.size() < 4) {
+        // a longer buffer can never read "JUV" or "NO" again until N or J restarts it
+        typed_ += static_cast<char>(key);
+    }
+    if (state_.factoryMode() && typed_ == "JUV")
+        txtSerial.setEnabled(true);
+    if (typed_ == "NO")
+        txtSerial.setEnabled(false);
+}
+
+void Config22Window::toggleLegend() {
+    lstErrors.setVisible(!lstErrors.visible());
+}
+
+void Config22Window::clockTick() {
+    setCaption(std::string(optSystem.value() ? "KEL-22/32 Configuration   "
+                                             : "KEL-20/30 Configuration   ") +
+               GeneralDate(host().localTime()));
+    if (link_.ReaderReady()) {
+        // a tick inside a running conversation (its waits let events run) starts nothing
+        if (state_.DosimeterPresent || conversing())
+            return;
+        Conversation conversation(*this);
+        if (!link_.DetectDosimeter())
+            return;
+        if (state_.FamilyFlag == 0) {
+            unload();
+            if (onKel20Found)
+                onKel20Found();
+            return;
+        }
+        link_.SendCommand(std::string(kIdentityRead));
+        // nothing shown; the next tick tries again
+        if (failed(state_.ReplyString))
+            return;
+        std::string scratch;
+        link_.Exchange("!", scratch);
+        DecodeReply(false);
+        const bool complete = Read();
+        state_.DosimeterPresent = true;
+        // after a failed read the window stays locked until the dosimeter is taken out
+        if (complete)
+            Timer3.setEnabled(true);
+        return;
+    }
+    sentBox_.clear();
+    replyBox_.clear();
+    state_.CmdString = "?";
+    state_.ReplyString.clear();
+    state_.DosimeterPresent = false;
+    unlockButtons();
+    lstErrors.setVisible(false);
+}
+
+void Config22Window::keepAliveTick() {
+    // a tick that falls due inside the waits of a running exchange starts no second one
+    if (keepAliveRunning_ || conversing())
+        return;
+    if (!state_.DosimeterPresent) {
+        state_.ExchangeBusy = false;
+        return;
+    }
+    keepAliveRunning_ = true;
+    lockButtons();
+    state_.ExchangeBusy = true;
+    std::string reply;
+    link_.Exchange("&", reply);
+    if (failed(reply)) {
+        host().beep();
+        replyBox_.clear();
+        replyBox_.print("COMMUNICATION ERROR, REMOVE DOSIMETER !");
+    }
+    unlockButtons();
+    state_.ExchangeBusy = false;
+    keepAliveRunning_ = false;
+}
+
+uint8_t Config22Window::bitsK() const {
+    unsigned k = 0;
+    for (const auto& [box, bit] : kBitsKBoxes) {
+        if ((this->*box).value() == 1)
+            k |= 1U << bit;
+    }
+    if (optR.value())
+        k |= 0x08;
+    if (Check2.value() == 1)
+        k |= 0x04;
+    return static_cast<uint8_t>(k);
+}
+
+uint8_t Config22Window::bitsk() const {
+    unsigned k = 0;
+    for (const auto& [box, bit] : kBitsk) {
+        if ((this->*box).value() == 1)
+            k |= 1U << bit;
+    }
+    if (optSystem.value())
+        k |= 0x01;
+    return static_cast<uint8_t>(k);
+}
+
+int Config22Window::chirpRate() const {
+    for (int i = 0; i < 4; ++i) {
+        if (optChrp[static_cast<size_t>(i)]->value())
+            return i;
+    }
+    return 4;
+}
+
+int Config22Window::selectedState() const {
+    for (int i = 0; i < 4; ++i) {
+        if (OptState[static_cast<size_t>(i)]->value())
+            return i;
+    }
+    return -1;
+}
+
+void Config22Window::failedWrite() {
+    host().message(ok("Communication Error", "ERROR"));
+}
+
+void Config22Window::Write() {
+    if (!link_.ReaderReady())
+        return;
+    Conversation conversation(*this);
+    waitWhileExchangeBusy();
+    Timer3.setEnabled(false);
+    lockButtons();
+
+    // every command is sent even when one before it failed
+    auto send = [this](const std::string& command) {
+        if (!link_.SendCommand(command))
+            failedWrite();
+    };
+    if (txtSerial.enabled())
+        send(SerialCommand(txtSerial.text()));
+    send(IdCommand(TxtID.text()));
+    send(WorkCommand(txtWork.text()));
+    send(MemoCommand(txtMemo.text()));
+    send(SettingsCommand({chirpRate(), bitsK(), bitsk(), state_.factoryMode(), optR.value()}));
+
+    // Stand Alone has one dose alarm only
+    if (optStandAlone.value())
+        txtAl_1.setText("");
+    const AlarmCommandResult alarms = AlarmCommand(txtAl_0.text(), txtAl_1.text());
+    if (alarms.count == 0)
+        host().message(ok("No Dose Alarms set", "Error"));
+    if (IsBlank(txtDral.text()))
+        host().message(ok("No Dose Rate Alarm set", "Error"));
+    send(alarms.command);
+    send(DoseRateCommand(txtDral.text()));
+    send(TimerCommand(txtTimerAl.text()));
+    send(StatusCommand(selectedState()));
+
+    link_.WaitSeconds(kWriteSettle);
+    Timer3.setEnabled(true);
+    Read();
+}
+
+}  // namespace kel2030

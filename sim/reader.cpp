@@ -149,8 +149,9 @@ void Reader::setOpenError(std::string reason) {
     openError_ = std::move(reason);
 }
 
-std::vector<std::string> Reader::received() const {
+std::vector<std::string> Reader::received() {
     std::lock_guard lock(mutex_);
+    sync();
     return {received_.begin(), received_.end()};
 }
 

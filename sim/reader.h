@@ -99,7 +99,7 @@ public:
     void setOpenError(std::string reason);
 
     // Lines the reader received (without carriage return), oldest first; the last 1000.
-    std::vector<std::string> received() const;
+    std::vector<std::string> received();
     void clearReceived();
     bool portOpen() const;
 

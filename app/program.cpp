@@ -1,0 +1,64 @@
+#include "app/program.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "link/qt/qt_serial_port.h"
+#include "shell/main_window.h"
+#include "sim/sim_port.h"
+
+namespace app {
+
+namespace {
+// The device name the link reports while it talks to the simulator.
+constexpr const char* kSimulatorDevice = "simulator";
+}  // namespace
+
+Program::Program(Options options, std::string dir)
+    : options_(std::move(options)), host_(std::make_unique<ui::QtHost>()) {
+    state_.PortDevice = options_.port;
+    comm::PortFactory factory;
+    if (options_.simulate) {
+        reader_ = std::make_shared<sim::Reader>(clock_, sim::Timing::Wire());
+        factory = sim::MakePortFactory(reader_);
+        if (state_.PortDevice.empty()) state_.PortDevice = kSimulatorDevice;
+    } else {
+        factory = [](const std::string& device) { return comm::MakeQtSerialPort(device); };
+    }
+    link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
+    shell_ = std::make_unique<shell::Shell>(*host_, state_, *link_, std::move(dir));
+    const auto end = [] { QCoreApplication::exit(0); };
+    shell_->endProgram = end;
+    host_->onMainUnloaded = end;
+    if (reader_) panel_ = std::make_unique<SimPanel>(*host_, reader_);
+}
+
+Program::~Program() {
+    // The windows outlive their widgets, the host outlives the windows (their timers).
+    host_->releaseViews();
+    panel_.reset();
+    shell_.reset();
+    link_.reset();
+}
+
+bool Program::start() {
+    if (reader_ && options_.simulatedFamily) reader_->insert(*options_.simulatedFamily);
+    if (shell_->start(options_.shellArgs) == shell::StartResult::Ended) return false;
+    if (panel_) {
+        panel_->show(false);
+        // Beside the main window rather than over it.
+        QWidget* frame = host_->widget(shell_->mainWindow());
+        QWidget* panel = host_->widget(*panel_);
+        if (frame && panel) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            const int x = std::min(frame->frameGeometry().right() + 1,
+                                   screen.right() - panel->frameGeometry().width());
+            panel->move(std::max(x, screen.left()), frame->frameGeometry().top());
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/sim_panel.h"
+#include "core/clock.h"
+#include "core/shared_state.h"
+#include "link/link.h"
+#include "shell/shell.h"
+#include "sim/reader.h"
+#include "ui/qt_host.h"
+
+namespace app {
+
+// The whole program: the Qt host, the program-wide state, the reader link on the real serial
+// port or on the simulator, the shell and (simulating) the simulator's panel. Needs a
+// QApplication that outlives it.
+class Program {
+public:
+    explicit Program(Options options, std::string dir = ".");
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Runs the start-up. False when the program ends at once (the first run only asks for the
+    // settings).
+    bool start();
+
+    ui::QtHost& host() { return *host_; }
+    core::SharedState& state() { return state_; }
+    comm::Link& link() { return *link_; }
+    shell::Shell& shell() { return *shell_; }
+    sim::Reader* reader() { return reader_.get(); }  // simulating only
+    SimPanel* panel() { return panel_.get(); }       // simulating only
+
+private:
+    Options options_;
+    core::SteadyClock clock_;  // the simulated reader's line runs in real time
+    core::SharedState state_;
+    std::unique_ptr<ui::QtHost> host_;
+    std::shared_ptr<sim::Reader> reader_;
+    std::unique_ptr<comm::Link> link_;
+    std::unique_ptr<shell::Shell> shell_;
+    std::unique_ptr<SimPanel> panel_;
+};
+
+}  // namespace app

@@ -254,6 +254,13 @@ void QtHost::windowUnloaded(core::Window& w) {
     views_.erase(&w);
 }
 
+void QtHost::releaseViews() {
+    for (auto& [w, loop] : modalLoops_) loop->quit();
+    views_.clear();
+    mainWindow_ = nullptr;
+    activeChild_ = nullptr;
+}
+
 WindowView* QtHost::view(const core::Window& w) const {
     auto it = views_.find(&w);
     return it == views_.end() ? nullptr : it->second.get();

@@ -48,6 +48,10 @@ public:
     // The child-window area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
 
+    // Drops every window's widgets without unloading the windows: for the end of the program,
+    // before the windows themselves go.
+    void releaseViews();
+
     bool busy() const { return busy_; }
     int runningTimers() const { return static_cast<int>(timers_.size()); }
 

@@ -666,7 +666,7 @@ void WindowView::show() {
     everShown_ = true;
     if (first) {
         fitSize();
-        if (w_.kind() == core::WindowKind::Dialog) {
+        if (w_.kind() == core::WindowKind::Dialog && w_.centred()) {
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             QRect r(QPoint(0, 0), top_->sizeHint().expandedTo(top_->size()));
             r.moveCenter(screen.center());

@@ -32,7 +32,8 @@ namespace ui {
 //
 // Window kinds: Main is a QMainWindow with the child-window area and the status boxes at the
 // bottom; Child a QMdiSubWindow in the main window's area (a separate window when there is
-// none); Dialog a QDialog, centred. Hidden windows get no view.
+// none); Dialog a QDialog, centred on the screen when the window says so. Hidden windows get
+// no view.
 class WindowView {
 public:
     // `area`: the main window's child area, for Child windows. `layout`: where the controls sit

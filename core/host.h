@@ -41,6 +41,11 @@ public:
     virtual void processEvents(double maxWaitSeconds = 0) = 0;
 
     virtual Answer message(const Message& m) = 0;
+    // A save-file dialog: the path chosen, or "" when cancelled (or when the host has none).
+    virtual std::string chooseFileToWrite(const std::string& /*title*/,
+                                          const std::string& /*suggested*/) {
+        return {};
+    }
     virtual void beep() = 0;
     virtual void setBusyCursor(bool busy) = 0;
 

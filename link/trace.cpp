@@ -53,4 +53,18 @@ void Trace::line(char mark, std::string_view text) {
     if (!out_) failed_ = true;
 }
 
+bool Tracing::start(const std::string& path, std::string& error) {
+    stop();
+    trace_ = Trace::open(path, clock_, error);
+    if (!trace_) return false;
+    link_.addObserver(trace_.get());
+    return true;
+}
+
+void Tracing::stop() {
+    if (!trace_) return;
+    link_.removeObserver(trace_.get());
+    trace_.reset();
+}
+
 }  // namespace comm

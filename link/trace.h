@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/link.h"
 #include "link/link_observer.h"
 
 namespace comm {
@@ -43,6 +44,28 @@ private:
     Clock clock_;
     std::ofstream out_;
     bool failed_ = false;
+};
+
+// Starts and stops the trace of one link; the --trace option and the Options menu share it.
+class Tracing {
+public:
+    Tracing(Link& link, Trace::Clock clock) : link_(link), clock_(std::move(clock)) {}
+    ~Tracing() { stop(); }
+    Tracing(const Tracing&) = delete;
+    Tracing& operator=(const Tracing&) = delete;
+
+    // Ends a running trace, then traces into `path`. On failure nothing traces and `error` says
+    // why.
+    bool start(const std::string& path, std::string& error);
+    void stop();
+    bool active() const { return trace_ != nullptr; }
+    // The file being traced into; empty when off.
+    std::string path() const { return trace_ ? trace_->path() : std::string(); }
+
+private:
+    Link& link_;
+    Trace::Clock clock_;
+    std::unique_ptr<Trace> trace_;
 };
 
 }  // namespace comm

@@ -24,6 +24,8 @@ public:
     core::MenuItem mnuOptions{*this, "mnuOptions", "&Options"};
     core::MenuItem mnuSettings{*this, "mnuSettings", "&Settings", "mnuOptions"};
     core::MenuItem mnuPassword{*this, "mnuPassword", "&Change Password", "mnuOptions"};
+    // Checked while the protocol trace runs.
+    core::MenuItem mnuTrace{*this, "mnuTrace", "Protocol &Trace...", "mnuOptions"};
     core::MenuItem mnuHelp{*this, "mnuHelp", "&Help"};
     core::MenuItem mnuHelpContents{*this, "mnuHelpContents", "&Contents", "mnuHelp"};
     core::MenuItem mnuHelpSearch{*this, "mnuHelpSearch", "&Search for Help on...", "mnuHelp"};

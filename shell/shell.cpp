@@ -26,7 +26,8 @@ Shell::Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::
       checkPassword_(std::make_unique<CheckPasswordWindow>(host, state)),
       password_(std::make_unique<PasswordWindow>(host, state, dir_)),
       insert_(std::make_unique<InsertWindow>(host, state, link)),
-      found_(std::make_unique<FoundWindow>(host, link)) {
+      found_(std::make_unique<FoundWindow>(host, link)),
+      tracing_(link, [&host, t0 = host.now()] { return host.now() - t0; }) {
     wireMenus();
     insert_->onFound = [this](int16_t family) {
         if (openConfigWindow) openConfigWindow(family);
@@ -50,6 +51,32 @@ void Shell::wireMenus() {
     main_->mnuSettings.onClick = [this] { openSettings(); };
     main_->mnuPassword.onClick = [this] { openChangePassword(); };
     main_->mnuAbout.onClick = [this] { openAbout(); };
+    main_->mnuTrace.onClick = [this] { toggleTrace(); };
+}
+
+bool Shell::startTrace(const std::string& path) {
+    std::string error;
+    const bool ok = tracing_.start(path, error);
+    main_->mnuTrace.setChecked(ok);
+    if (!ok) {
+        host_.beep();
+        host_.message({error, "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
+    }
+    return ok;
+}
+
+void Shell::stopTrace() {
+    tracing_.stop();
+    main_->mnuTrace.setChecked(false);
+}
+
+void Shell::toggleTrace() {
+    if (tracing_.active()) {
+        stopTrace();
+        return;
+    }
+    const std::string path = host_.chooseFileToWrite("Protocol Trace", "tkv3_80_trace.txt");
+    if (!path.empty()) startTrace(path);
 }
 
 StartResult Shell::start(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include "core/shared_state.h"
 #include "core/window.h"
 #include "link/link.h"
+#include "link/trace.h"
 
 namespace shell {
 
@@ -65,6 +66,14 @@ public:
     // PasswordOK afterwards.
     bool checkPassword();
 
+    // The protocol trace of the link, counting seconds from the shell's creation. Starting
+    // beeps and says why when the file cannot be opened; both keep the menu's check mark in step.
+    bool startTrace(const std::string& path);
+    void stopTrace();
+    bool tracing() const { return tracing_.active(); }
+    // Menu Options / Protocol Trace: stops a running trace, or asks for a file and starts one.
+    void toggleTrace();
+
     // Exit: closes the port and ends the program (through endProgram).
     void exit();
 
@@ -94,6 +103,7 @@ private:
     std::unique_ptr<PasswordWindow> password_;
     std::unique_ptr<InsertWindow> insert_;
     std::unique_ptr<FoundWindow> found_;
+    comm::Tracing tracing_;
 };
 
 }  // namespace shell

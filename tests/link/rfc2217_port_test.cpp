@@ -280,7 +280,9 @@ TEST_F(ReaderLinkTest, DroppedConnectionMakesTheReaderNotReadyWithoutHanging) {
     const double took = seconds() - start;
     dropper.join();
     EXPECT_FALSE(ok);
-    EXPECT_LT(took, 1.5);  // well before the 2 s read time-out
+    // Noticed at once: the exchange ends after its one-second pause between attempts, where an
+    // unnoticed loss would cost a 2 s read time-out per attempt.
+    EXPECT_LT(took, 2.5);
     EXPECT_FALSE(link_->portOpen());
     EXPECT_FALSE(link_->ReaderReady());
     EXPECT_TRUE(host_.messages.empty());

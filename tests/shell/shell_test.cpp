@@ -172,6 +172,7 @@ TEST_F(MainWindowTest, MenuTreeNamesCaptionsAndParents) {
         {"mnuOptions", "&Options", ""},
         {"mnuSettings", "&Settings", "mnuOptions"},
         {"mnuPassword", "&Change Password", "mnuOptions"},
+        {"mnuTrace", "Protocol &Trace...", "mnuOptions"},
         {"mnuHelp", "&Help", ""},
         {"mnuHelpContents", "&Contents", "mnuHelp"},
         {"mnuHelpSearch", "&Search for Help on...", "mnuHelp"},

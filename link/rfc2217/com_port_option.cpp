@@ -60,4 +60,11 @@ std::optional<bool> DsrFromNotification(std::string_view payload) {
     return (static_cast<uint8_t>(payload[1]) & comport::MODEM_DSR) != 0;
 }
 
+bool ConfirmsRts(std::string_view payload, bool rts) {
+    return payload.size() >= 2 &&
+           static_cast<uint8_t>(payload[0]) == comport::SET_CONTROL + comport::kServerOffset &&
+           static_cast<uint8_t>(payload[1]) ==
+               (rts ? comport::CONTROL_RTS_ON : comport::CONTROL_RTS_OFF);
+}
+
 }  // namespace comm::rfc2217

@@ -47,4 +47,8 @@ std::string LineSetup(const LineSettings& s, bool dtr, bool rts);
 // then value), or nothing when it is not a modem-state notification.
 std::optional<bool> DsrFromNotification(std::string_view payload);
 
+// Whether a subnegotiation of the COM-PORT option (option byte removed) is the server's
+// confirmation of RTS set on or off as asked.
+bool ConfirmsRts(std::string_view payload, bool rts);
+
 }  // namespace comm::rfc2217

@@ -194,6 +194,7 @@ std::string Rfc2217Port::negotiate() {
     readPos_ = 0;
     dsr_ = false;
     dsrChanged_ = false;
+    rtsConfirmed_ = false;
     if (!sendRaw(negotiator_.start())) return lostReason_;
 
     const auto agreed = [this] {
@@ -211,6 +212,16 @@ std::string Rfc2217Port::negotiate() {
         if (!isOpen()) return lostReason_;
     }
     if (!sendRaw(LineSetup(settings_, dtr_, rts_))) return lostReason_;
+    // The server confirms each setting in order; once RTS, the last one, is confirmed, nothing
+    // we send can go out at the old speed, and a modem state the server reports on agreeing to
+    // the option has arrived. A server that never confirms costs one negotiation time-out.
+    const double settled = monotonicSeconds() + timeouts_.negotiate;
+    while (!rtsConfirmed_) {
+        const double left = settled - monotonicSeconds();
+        if (left <= 0) break;
+        pump(toPollMs(left));
+        if (!isOpen()) return lostReason_;
+    }
     return {};
 }
 
@@ -320,6 +331,7 @@ void Rfc2217Port::handle(const std::vector<TelnetDecoder::Command>& commands) {
                         if (*dsr != dsr_) dsrChanged_ = true;
                         dsr_ = *dsr;
                     }
+                    if (ConfirmsRts(c.payload, rts_)) rtsConfirmed_ = true;
                 }
                 break;
             case TelnetDecoder::Command::Kind::Other:

@@ -86,6 +86,7 @@ private:
     size_t readPos_ = 0;
     bool dsr_ = false;
     bool dsrChanged_ = false;
+    bool rtsConfirmed_ = false;
     std::string lostReason_;
 };
 

@@ -149,8 +149,19 @@ TEST(Rfc2217Open, SilentServerTimesOut) {
     EXPECT_LT(seconds() - start, 3.0);
 }
 
-TEST(Rfc2217Dsr, LowUntilTheFirstNotificationThenFollowsIt) {
+TEST(Rfc2217Open, ServerThatNeverConfirmsTheSettingsIsUsedAfterTheTimeOut) {
     ScriptedTcpServer server(bytes({IAC, DO, COM}));
+    auto port = readerPort(server.device(), Timeouts{5.0, 0.3, 5.0});
+    const double start = seconds();
+    EXPECT_TRUE(port->open().ok);
+    EXPECT_GE(seconds() - start, 0.25);
+}
+
+// The server's agreement and its confirmation of RTS on, the last setting.
+const std::string kAgreed = bytes({IAC, DO, COM, IAC, SB, COM, 105, 11, IAC, SE});
+
+TEST(Rfc2217Dsr, LowUntilTheFirstNotificationThenFollowsIt) {
+    ScriptedTcpServer server(kAgreed);
     auto port = readerPort(server.device());
     Rfc2217Port& p = *port;
     ASSERT_TRUE(p.open().ok);

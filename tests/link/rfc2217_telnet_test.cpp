@@ -207,6 +207,15 @@ TEST(ComPortOption, DsrFromModemStateNotifications) {
     EXPECT_EQ(DsrFromNotification(bytes({7, 0x20})), std::nullopt);    // client code
 }
 
+TEST(ComPortOption, RtsConfirmation) {
+    EXPECT_TRUE(ConfirmsRts(bytes({105, 11}), true));
+    EXPECT_FALSE(ConfirmsRts(bytes({105, 11}), false));
+    EXPECT_TRUE(ConfirmsRts(bytes({105, 12}), false));
+    EXPECT_FALSE(ConfirmsRts(bytes({105, 8}), true));  // DTR on
+    EXPECT_FALSE(ConfirmsRts(bytes({5, 11}), true));    // our own request code
+    EXPECT_FALSE(ConfirmsRts(bytes({105}), true));
+}
+
 struct NameCase {
     const char* device;
     const char* host;  // nullptr: rejected

@@ -64,6 +64,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& words) {
                 r.error = "--port needs a device, e.g. --port=/dev/ttyUSB0";
                 return r;
             }
+        } else if (w == "--trace" || startsWith(w, "--trace=")) {
+            if (w == "--trace") {
+                o.trace = i + 1 < words.size() ? words[++i] : std::string();
+            } else {
+                o.trace = std::string(w.substr(8));
+            }
+            if (o.trace.empty()) {
+                r.error = "--trace needs a file, e.g. --trace trace.txt";
+                return r;
+            }
         } else if (startsWith(w, "--")) {
             r.error = "unknown option " + std::string(w) + " (see --help)";
             return r;
@@ -80,7 +90,13 @@ std::string Usage() {
            "\n"
            "Options:\n"
            "  --port DEVICE         use this serial device (e.g. /dev/ttyUSB0) instead of the\n"
-           "                        port in TKV3_80.INI; the file is not changed\n"
+           "                        port in TKV3_80.INI; the file is not changed.\n"
+           "                        rfc2217://HOST:PORT names a reader on a network serial\n"
+           "                        server\n"
+           "  --trace FILE          append a protocol trace to FILE: every transmission, every\n"
+           "                        received line and every link event, one line each with the\n"
+           "                        seconds since the start (Options > Protocol Trace does the\n"
+           "                        same from the menu)\n"
            "  --simulate[=FAMILY]   use the built-in reader simulator instead of a serial port,\n"
            "                        with a panel to insert and remove dosimeters and to inject\n"
            "                        faults; FAMILY is inserted at start: kel20, kel2030, kel2232,\n"

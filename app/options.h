@@ -15,6 +15,7 @@ struct Options {
     bool simulate = false;                      // --simulate[=FAMILY]: the built-in reader
     std::optional<sim::Family> simulatedFamily;  // in the reader at start; none: empty
     std::string port;                           // --port DEVICE
+    std::string trace;                          // --trace FILE
     std::vector<std::string> shellArgs;
 };
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "link/qt/qt_serial_port.h"
+#include "link/rfc2217/rfc2217_port.h"
 #include "shell/main_window.h"
 #include "sim/sim_port.h"
 
@@ -25,7 +26,8 @@ Program::Program(Options options, std::string dir)
         factory = sim::MakePortFactory(reader_);
         if (state_.PortDevice.empty()) state_.PortDevice = kSimulatorDevice;
     } else {
-        factory = [](const std::string& device) { return comm::MakeQtSerialPort(device); };
+        factory = comm::rfc2217::WithNetworkPorts(
+            [](const std::string& device) { return comm::MakeQtSerialPort(device); });
     }
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
     shell_ = std::make_unique<shell::Shell>(*host_, state_, *link_, std::move(dir));
@@ -45,6 +47,9 @@ Program::~Program() {
 
 bool Program::start() {
     if (reader_ && options_.simulatedFamily) reader_->insert(*options_.simulatedFamily);
+    // Before the start-up, so that the port's opening is traced; a failure is shown, and the
+    // program runs on untraced.
+    if (!options_.trace.empty()) shell_->startTrace(options_.trace);
     if (shell_->start(options_.shellArgs) == shell::StartResult::Ended) return false;
     if (panel_) {
         panel_->show(false);

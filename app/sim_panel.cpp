@@ -106,7 +106,12 @@ void SimPanel::insert(sim::Family f) {
 void SimPanel::refresh() {
     lblSlot.setCaption("Reader slot: " + DescribeSlot(*reader_));
     lblFaults.setCaption("Armed: " + DescribeFaults(reader_->faults()));
-    cmdRemove.setEnabled(reader_->present());
+    // One slot: a dosimeter comes out before the next goes in.
+    const bool present = reader_->present();
+    cmdRemove.setEnabled(present);
+    for (core::CommandButton* b : {&cmdInsert0, &cmdInsert1, &cmdInsert2, &cmdInsert3}) {
+        b->setEnabled(!present);
+    }
 }
 
 }  // namespace app

@@ -29,7 +29,7 @@ public:
     core::Frame fraFaults{*this, "fraFaults", "Faults for the next lines"};
     core::Label lblCount{*this, "lblCount", "Lines:"};
     core::TextBox txtCount{*this, "txtCount"};
-    core::CheckBox chkPolls{*this, "chkPolls", "Count polls (& ?) too"};
+    core::CheckBox chkPolls{*this, "chkPolls", "Count the polls && and ? too"};
     core::CommandButton cmdSilence{*this, "cmdSilence", "&Silence"};
     core::CommandButton cmdErrorReply{*this, "cmdErrorReply", "\"%\" r&eply"};
     core::CommandButton cmdBadChecksum{*this, "cmdBadChecksum", "Bad &checksum"};

@@ -626,6 +626,11 @@ void WindowView::fitSize() {
     body_->layout()->activate();
     const QSize natural = body_->sizeHint().expandedTo(body_->minimumSizeHint());
     QSize client = natural;
+    if (w_.kind() == core::WindowKind::Child && w_.width() <= 0) {
+        // Wide enough for the caption beside the title bar's buttons.
+        const int title = top_->fontMetrics().horizontalAdvance(q(w_.caption()));
+        client.setWidth(std::max(client.width(), title + 6 * top_->fontMetrics().height()));
+    }
     bodyHeight_ = 0;
     if (w_.width() > 0) {
         client.setWidth(std::max(natural.width(),

@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include "ui/layouts/shell_dialogs.h"
+#include "ui/layouts/sim_panel.h"
 
 namespace ui {
 
@@ -11,6 +12,9 @@ constexpr Layout kLayouts[] = {
     {"frmConfirm", layouts::kFrmConfirm},
     {"frmCheckPassword", layouts::kFrmCheckPassword},
     {"frmpassword", layouts::kFrmpassword},
+    {"frmInsert", layouts::kFrmInsert},
+    {"frmAbout", layouts::kFrmAbout},
+    {"frmSimulator", layouts::kFrmSimulator},
 };
 }  // namespace
 

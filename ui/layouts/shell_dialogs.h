@@ -42,4 +42,16 @@ inline constexpr Place kFrmpassword[] = {
     {"cmdCancel", "", 2, 1, 1, 1, Align::Right},
 };
 
+inline constexpr Place kFrmInsert[] = {
+    {"Label1", "", 0, 0, 1, 1, Align::Center},
+    {"Command1", "", 1, 0, 1, 1, Align::Center},
+};
+
+inline constexpr Place kFrmAbout[] = {
+    {"lblDescription", "", 0, 0},
+    {"lblVersion", "", 1, 0},
+    {"lblBuild", "", 2, 0},
+    {"cmdOK", "", 3, 0, 1, 1, Align::Right},
+};
+
 }  // namespace ui::layouts

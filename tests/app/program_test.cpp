@@ -1,0 +1,296 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/fake_host.h"
+#include "shell/insert_window.h"
+#include "shell/main_window.h"
+#include "shell/settings_window.h"
+#include "ui/layout.h"
+#include "ui/window_view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A working directory of the test's own.
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("tkv-app-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    static inline int count_ = 0;
+    fs::path path_;
+};
+
+constexpr const char* kSettings = "COM1\r\nFile:report.txt\r\ncertificates.txt\r\n";
+
+app::Options simulating(std::optional<sim::Family> family, std::vector<std::string> args = {}) {
+    app::Options o;
+    o.simulate = true;
+    o.simulatedFamily = family;
+    o.shellArgs = std::move(args);
+    return o;
+}
+
+// Runs events until `done` or `seconds` of real time have passed.
+bool waitFor(ui::QtHost& host, const std::function<bool()>& done, double seconds = 5.0) {
+    const double end = host.now() + seconds;
+    while (!done() && host.now() < end) host.processEvents(0.05);
+    return done();
+}
+
+// Plays the user's part in whatever modal window comes up, until told to stop.
+class Operator {
+public:
+    explicit Operator(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && act_(w)) ++handled;
+        });
+        timer_.start();
+    }
+    int handled = 0;
+
+private:
+    std::function<bool(QWidget*)> act_;
+    QTimer timer_;
+};
+
+// The caption a control shows, as its widget must show it.
+std::optional<std::string> captionOf(const core::Control* c) {
+    if (auto* l = dynamic_cast<const core::Label*>(c)) return l->caption();
+    if (auto* b = dynamic_cast<const core::CommandButton*>(c)) return b->caption();
+    if (auto* k = dynamic_cast<const core::CheckBox*>(c)) return k->caption();
+    if (auto* o = dynamic_cast<const core::OptionButton*>(c)) return o->caption();
+    if (auto* m = dynamic_cast<const core::MenuItem*>(c)) return m->caption();
+    return std::nullopt;
+}
+
+std::string shownCaption(QObject* o) {
+    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text().toStdString();
+    if (auto* a = qobject_cast<QAction*>(o)) return a->text().toStdString();
+    return {};
+}
+
+// Every control of the window has a widget (or action) of its name showing its caption.
+void expectBound(core::Window& w) {
+    ui::WindowView view(w, ui::findLayout(w.name()), nullptr);
+    for (const core::Control* c : w.controls()) {
+        if (dynamic_cast<const core::Timer*>(c)) continue;
+        QObject* o = view.topLevel()->findChild<QObject*>(QString::fromStdString(c->name()));
+        ASSERT_NE(o, nullptr) << w.name() << "." << c->name();
+        const std::optional<std::string> caption = captionOf(c);
+        if (caption && *caption != "-") {
+            EXPECT_EQ(shownCaption(o), *caption) << w.name() << "." << c->name();
+        }
+    }
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
+    core::FakeHost fake;
+    core::SharedState state;
+    comm::Link link(fake, state, [](const std::string&) { return nullptr; });
+    shell::Shell shell(fake, state, link, dir.str());
+    for (core::Window* w : shell.windows()) expectBound(*w);
+    auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
+    app::SimPanel panel(fake, reader);
+    expectBound(panel);
+}
+
+TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
+    core::FakeHost fake;
+    core::SharedState state;
+    comm::Link link(fake, state, [](const std::string&) { return nullptr; });
+    shell::Shell shell(fake, state, link, dir.str());
+    auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
+    app::SimPanel panel(fake, reader);
+    std::vector<core::Window*> windows = shell.windows();
+    windows.push_back(&panel);
+
+    for (const ui::Layout& layout : ui::allLayouts()) {
+        core::Window* w = nullptr;
+        for (core::Window* candidate : windows) {
+            if (candidate->name() == layout.window) w = candidate;
+        }
+        ASSERT_NE(w, nullptr) << "no window " << layout.window;
+        std::set<std::string_view> placed, containers;
+        for (const ui::Place& p : layout.places) {
+            EXPECT_TRUE(placed.insert(p.name).second) << layout.window << ": " << p.name << " twice";
+            if (!p.in.empty()) containers.insert(p.in);
+        }
+        for (const ui::Place& p : layout.places) {
+            const core::Control* c = w->find(std::string(p.name));
+            // A name that is no control is a panel: it holds others and is placed itself.
+            if (!c) {
+                EXPECT_TRUE(containers.count(p.name)) << layout.window << ": " << p.name;
+            }
+        }
+        for (std::string_view in : containers) {
+            const core::Control* c = w->find(std::string(in));
+            EXPECT_TRUE(!c || dynamic_cast<const core::Frame*>(c))
+                << layout.window << ": " << in << " holds controls but is no frame";
+            EXPECT_TRUE(placed.count(in)) << layout.window << ": " << in << " is never placed";
+        }
+    }
+}
+
+TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheWindowFound) {
+    dir.write("TKV3_80.INI", kSettings);
+    app::Program program(simulating(std::nullopt), dir.str());
+    ASSERT_TRUE(program.start());
+    ui::QtHost& host = program.host();
+    auto* frame = qobject_cast<QMainWindow*>(host.widget(program.shell().mainWindow()));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), "TKV-3/80 for Windows");
+    EXPECT_EQ(dir.read("TKV3_80P.INI"), "NONE\r\n");
+
+    core::Window& insert = program.shell().insertWindow();
+    ASSERT_TRUE(waitFor(host, [&] {
+        auto* sub = qobject_cast<QMdiSubWindow*>(host.widget(insert));
+        return sub && sub->isVisible();
+    }));
+    EXPECT_EQ(host.widget(insert)->windowTitle(), "INSERT DOSIMETER");
+    ASSERT_NE(program.panel(), nullptr);
+    EXPECT_TRUE(host.widget(*program.panel())->isVisible());
+
+    // The operator puts a KEL-22/32 into the reader: the detection runs on the real line timing.
+    QTest::mouseClick(host.widget(*program.panel())->findChild<QPushButton*>("cmdInsert_2"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitFor(host, [&] { return !insert.loaded(); }));
+    EXPECT_EQ(program.state().FamilyFlag, 1);
+    auto* reply = frame->findChild<QLabel*>("picStatusbar2");
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->text().left(4), "#R_A");
+    ASSERT_TRUE(waitFor(host, [&] {
+        return host.mdiArea()->activeSubWindow() &&
+               host.mdiArea()->activeSubWindow()->windowTitle() == "DOSIMETER FOUND";
+    }));
+
+    // Exit from the menu ends the program.
+    frame->findChild<QAction*>("mnuExit")->trigger();
+    EXPECT_FALSE(program.shell().mainWindow().loaded());
+}
+
+TEST_F(ProgramTest, TheFirstRunOnlyAsksForTheSettingsAndSavesThem) {
+    Operator op([](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            EXPECT_EQ(box->windowTitle(), "** ERROR **");
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        }
+        if (w->objectName() != "frmSettings") return false;
+        auto* cancel = w->findChild<QPushButton*>("cmdCancel");
+        EXPECT_FALSE(cancel->isEnabled());
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtCOMPort"), "3x");
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtPrinterName"), "File:out.txt");
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+        return true;
+    });
+    app::Program program(simulating(std::nullopt), dir.str());
+    EXPECT_FALSE(program.start());
+    EXPECT_EQ(op.handled, 2);
+    EXPECT_EQ(dir.read("TKV3_80.INI"), "COM3\r\nFile:out.txt\r\n\r\n");
+}
+
+// What of the certificate frame the settings dialog shows: its top lies inside the part of the
+// dialog that is shown.
+bool certificateShown(QWidget* dialog) {
+    auto* frame = dialog->findChild<QGroupBox*>("Frame2");
+    auto* clip = dialog->findChild<QWidget*>("clip");
+    if (!frame || !clip || frame->isHidden()) return false;
+    return frame->mapTo(clip, QPoint(0, frame->height() - 1)).y() < clip->height();
+}
+
+TEST_F(ProgramTest, TheSettingsDialogShowsTheCertificateFileOnlyInFactoryMode) {
+    dir.write("TKV3_80.INI", kSettings);
+    for (const bool factory : {false, true}) {
+        app::Program program(simulating(std::nullopt, factory ? std::vector<std::string>{"TOLMA"}
+                                                              : std::vector<std::string>{}),
+                             dir.str());
+        ASSERT_TRUE(program.start());
+        std::optional<bool> shown;
+        Operator op([&](QWidget* w) {
+            if (w->objectName() != "frmSettings") return false;
+            shown = certificateShown(w);
+            EXPECT_EQ(w->findChild<QLineEdit*>("txtCalCertFile")->text(), "certificates.txt");
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            return true;
+        });
+        program.shell().openSettings();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown, factory);
+    }
+}
+
+TEST_F(ProgramTest, ThePasswordDialogsTakeUpperCaseStarsAndTenCharacters) {
+    dir.write("TKV3_80.INI", kSettings);
+    dir.write("TKV3_80P.INI", "SECRET\r\n");
+    app::Program program(simulating(std::nullopt), dir.str());
+    ASSERT_TRUE(program.start());
+    Operator op([](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        }
+        if (w->objectName() != "frmCheckPassword") return false;
+        auto* edit = w->findChild<QLineEdit*>("txtCheckPassword");
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(edit, "secret12345");
+        EXPECT_EQ(edit->text(), "SECRET1234");  // upper case as typed, the 11th refused
+        edit->clear();
+        QTest::keyClicks(edit, "secret");
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    });
+    EXPECT_TRUE(program.shell().checkPassword());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "app/sim_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "core/fake_host.h"
+
+namespace {
+
+class SimPanelTest : public testing::Test {
+protected:
+    core::FakeHost host;
+    std::shared_ptr<sim::Reader> reader =
+        std::make_shared<sim::Reader>(host.clock(), sim::Timing::Instant());
+    app::SimPanel panel{host, reader};
+};
+
+TEST_F(SimPanelTest, EachButtonPutsItsKindOfDosimeterIntoTheEmptySlot) {
+    panel.load();
+    struct Case {
+        core::CommandButton* button;
+        sim::Family family;
+    };
+    const Case cases[] = {
+        {&panel.cmdInsert0, sim::Family::Kel20},
+        {&panel.cmdInsert1, sim::Family::Kel2030},
+        {&panel.cmdInsert2, sim::Family::Kel2232},
+        {&panel.cmdInsert3, sim::Family::WrongType},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(panel.lblSlot.caption(), "Reader slot: empty");
+        EXPECT_FALSE(panel.cmdRemove.enabled());
+        c.button->click();
+        ASSERT_TRUE(reader->present());
+        EXPECT_EQ(reader->dosimeter()->family, c.family);
+        EXPECT_NE(panel.lblSlot.caption().find(std::string(sim::FamilyName(c.family))),
+                  std::string::npos);
+        // One slot: nothing more goes in until it is taken out.
+        EXPECT_FALSE(panel.cmdInsert0.enabled());
+        EXPECT_FALSE(panel.cmdInsert3.enabled());
+        panel.cmdRemove.click();
+        EXPECT_FALSE(reader->present());
+        EXPECT_TRUE(panel.cmdInsert1.enabled());
+    }
+}
+
+TEST_F(SimPanelTest, FaultButtonsArmTheReaderForTheCountTyped) {
+    panel.load();
+    panel.txtCount.setText("");
+    panel.txtCount.typeText("3x");  // the box takes digits only
+    EXPECT_EQ(panel.txtCount.text(), "3");
+    panel.cmdSilence.click();
+    EXPECT_EQ(reader->faults().silence.count, 3);
+    EXPECT_EQ(reader->faults().silence.lines, sim::Lines::Frames);
+
+    panel.chkPolls.setValue(1);
+    panel.cmdErrorReply.click();
+    EXPECT_EQ(reader->faults().errorReply.count, 3);
+    EXPECT_EQ(reader->faults().errorReply.lines, sim::Lines::All);
+    panel.cmdBadChecksum.click();
+    panel.cmdSplit.click();
+    panel.cmdExtra.click();
+    panel.cmdRemoveAfter.click();
+    panel.cmdRemoveInReply.click();
+    const sim::Faults f = reader->faults();
+    EXPECT_EQ(f.badChecksum.count, 3);
+    EXPECT_EQ(f.split.count, 3);
+    EXPECT_EQ(f.extra.count, 3);
+    EXPECT_EQ(f.removeAfter.count, 3);
+    EXPECT_EQ(f.removeInReply.count, 3);
+    EXPECT_EQ(panel.lblFaults.caption(),
+              "Armed: silence 3, \"%\" reply 3, bad checksum 3, split 3, extra bytes 3, "
+              "remove after 3, remove during reply 3");
+    panel.cmdClearFaults.click();
+    EXPECT_EQ(panel.lblFaults.caption(), "Armed: none");
+}
+
+TEST_F(SimPanelTest, AnEmptyOrZeroCountCountsOne) {
+    panel.load();
+    for (const char* text : {"", "0", "000"}) {
+        panel.txtCount.setText(text);
+        EXPECT_EQ(panel.count(), 1) << text;
+    }
+    panel.txtCount.setText("999");
+    EXPECT_EQ(panel.count(), 999);
+}
+
+TEST_F(SimPanelTest, TheReadOutsFollowTheReaderOnTheirOwn) {
+    panel.load();
+    reader->insert(sim::Family::Kel2232);  // e.g. from the command line
+    EXPECT_EQ(panel.lblSlot.caption(), "Reader slot: empty");
+    host.advance(app::SimPanel::kRefreshMs / 1000.0);
+    EXPECT_NE(panel.lblSlot.caption(), "Reader slot: empty");
+    EXPECT_TRUE(panel.cmdRemove.enabled());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -146,6 +147,16 @@ core::Answer QtHost::message(const core::Message& m) {
     QAbstractButton* clicked = box.clickedButton();
     const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : set.escape;
     return answerOf(b == QMessageBox::NoButton ? set.escape : b);
+}
+
+std::string QtHost::chooseFileToWrite(const std::string& title, const std::string& suggested) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    // The file is appended to, so choosing an existing one needs no warning.
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString::fromStdString(title), QString::fromStdString(suggested), QString(),
+        nullptr, QFileDialog::DontConfirmOverwrite);
+    return path.toStdString();
 }
 
 void QtHost::beep() { QApplication::beep(); }

@@ -33,6 +33,7 @@ public:
     core::DateTime localTime() override;
     void processEvents(double maxWaitSeconds = 0) override;
     core::Answer message(const core::Message& m) override;
+    std::string chooseFileToWrite(const std::string& title, const std::string& suggested) override;
     void beep() override;
     void setBusyCursor(bool busy) override;
     core::TimerId startTimer(int intervalMs, std::function<void()> tick) override;

@@ -96,6 +96,19 @@ void ServerProcess::command(const std::string& line) {
     if (::write(in_, text.data(), text.size()) < 0) throw std::runtime_error("server stdin closed");
 }
 
+void ServerProcess::closeInput() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+}
+
+int ServerProcess::exitStatus() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 ReaderServer::ReaderServer() : process({kPython, TKV_READER_SERVER_SCRIPT}) {
     const std::optional<std::string> line = process.waitFor("listening ");
     if (line) port = std::stoi(line->substr(10));

@@ -8,7 +8,7 @@
 
 namespace comm::rfc2217::testing {
 
-// A server process for the tests: its stdin takes commands, its stdout and stderr are read as
+// A process for the tests (a server, or the service console): its stdin takes commands, its stdout and stderr are read as
 // lines. Ended (TERM, then waited for) when the object goes.
 class ServerProcess {
 public:
@@ -25,6 +25,10 @@ public:
     // Every line read so far.
     const std::vector<std::string>& lines() const { return lines_; }
     void command(const std::string& line);
+    // Ends the process's input.
+    void closeInput();
+    // Waits for the process to end (after its output has ended) and gives its exit status.
+    int exitStatus();
 
 private:
     int pid_ = -1;

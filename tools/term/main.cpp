@@ -8,6 +8,8 @@
 #include "core/shared_state.h"
 #include "link/link.h"
 #include "link/qt/qt_serial_port.h"
+#include "link/rfc2217/rfc2217_port.h"
+#include "link/trace.h"
 #include "sim/reader.h"
 #include "sim/sim_port.h"
 #include "tools/term/console_host.h"
@@ -38,12 +40,20 @@ int main(int argc, char** argv) {
         state.PortDevice = "simulator";
     } else {
         qt = std::make_unique<comm::QtSerialRuntime>();
-        factory = comm::MakeQtSerialPort;
+        factory = comm::rfc2217::WithNetworkPorts(comm::MakeQtSerialPort);
         state.PortDevice = opt.port;
     }
 
     comm::Link link(host, state, factory);
     link.setAssumeReady(opt.assumeReady);
+    comm::Tracing tracing(link, [&clock] { return clock.now(); });
+    if (!opt.trace.empty()) {
+        std::string error;
+        if (!tracing.start(opt.trace, error)) {
+            std::cerr << "tkv3-term: " << error << "\n";
+            return 1;
+        }
+    }
     link.openPort();
     if (!link.portOpen())
         return 1;

@@ -31,8 +31,8 @@ struct WriteCounter : comm::LinkObserver {
 }  // namespace
 
 std::string Usage() {
-    return "Usage: tkv3-term --port DEVICE [--assume-ready]\n"
-           "       tkv3-term --simulate FAMILY\n"
+    return "Usage: tkv3-term --port DEVICE [--assume-ready] [--trace FILE]\n"
+           "       tkv3-term --simulate FAMILY [--trace FILE]\n"
            "\n"
            "Service console for the TKV-3 reader. Reads command lines from standard input and\n"
            "exchanges each with the reader at 4800 baud, 8 data bits, no parity, 2 stop bits:\n"
@@ -44,11 +44,15 @@ std::string Usage() {
            "Messages the program would show in a box go to standard error. Ends with status 0\n"
            "at the end of input.\n"
            "\n"
-           "  --port DEVICE     the serial port, for example /dev/ttyS0 or /dev/ttyUSB0\n"
+           "  --port DEVICE     the serial port, for example /dev/ttyS0 or /dev/ttyUSB0, or\n"
+           "                    rfc2217://HOST:PORT for a reader on a network serial server\n"
            "  --simulate FAMILY a simulated reader with a dosimeter inserted: kel20, kel2030,\n"
            "                    kel2232 or wrongtype\n"
            "  --assume-ready    treat the reader as ready when the port has no DSR line\n"
            "                    (pseudo-terminal, three-wire cable)\n"
+           "  --trace FILE      append a protocol trace to FILE: one line per transmission\n"
+           "                    (\"T > TEXT\"), received line (\"T < TEXT\") and event\n"
+           "                    (\"T ! WHAT\"), T in seconds since the start\n"
            "  --help            this text\n";
 }
 
@@ -63,6 +67,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
             r.options.assumeReady = true;
         } else if (a == "--port" && hasValue) {
             r.options.port = args[++i];
+        } else if (a == "--trace" && hasValue) {
+            r.options.trace = args[++i];
         } else if (a == "--simulate" && hasValue) {
             const std::string& name = args[++i];
             for (const auto& [key, family] : kFamilies) {
@@ -71,7 +77,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
             }
             if (!r.options.simulate)
                 return {{}, "unknown dosimeter family: " + name};
-        } else if (a == "--port" || a == "--simulate") {
+        } else if (a == "--port" || a == "--simulate" || a == "--trace") {
             return {{}, a + " needs a value"};
         } else {
             return {{}, "unknown argument: " + a};

@@ -15,6 +15,7 @@ struct Options {
     std::string port;                     // --port DEVICE
     std::optional<sim::Family> simulate;  // --simulate FAMILY
     bool assumeReady = false;             // --assume-ready
+    std::string trace;                    // --trace FILE
     bool help = false;                    // --help
 };
 

@@ -107,6 +107,7 @@ std::optional<std::string> captionOf(const core::Control* c) {
 }
 
 std::string shownCaption(QObject* o) {
+    if (auto* m = qobject_cast<QMenu*>(o)) return m->title().toStdString();
     if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title().toStdString();
     if (auto* l = qobject_cast<QLabel*>(o)) return l->text().toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text().toStdString();
@@ -130,6 +131,12 @@ void expectBound(core::Window& w) {
 
 class ProgramTest : public testing::Test {
 protected:
+    // A program that ended has told every later event loop to return at once; a full turn of
+    // the application's own loop clears that for the next test.
+    void TearDown() override {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
     TempDir dir;
 };
 

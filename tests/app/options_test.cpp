@@ -59,3 +59,15 @@ TEST(Options, HelpIsAskedForAndDescribesEveryOption) {
 }
 
 }  // namespace
+
+TEST(Options, TraceTakesAFile) {
+    const app::ParsedOptions spaced = app::ParseOptions({"--trace", "t.txt", "TOLMA"});
+    EXPECT_EQ(spaced.error, "");
+    EXPECT_EQ(spaced.options.trace, "t.txt");
+    EXPECT_EQ(spaced.options.shellArgs, Words{"TOLMA"});
+    EXPECT_EQ(app::ParseOptions({"--trace=/tmp/a b.txt"}).options.trace, "/tmp/a b.txt");
+    EXPECT_NE(app::ParseOptions({"--trace"}).error, "");
+    EXPECT_NE(app::ParseOptions({"--trace="}).error, "");
+    EXPECT_NE(app::Usage().find("--trace FILE"), std::string::npos);
+    EXPECT_NE(app::Usage().find("rfc2217://HOST:PORT"), std::string::npos);
+}

@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
+#include "core/fake_host.h"
 #include "core/shared_state.h"
 #include "link/frame.h"
 #include "link/link.h"
 #include "sim/reader.h"
 #include "sim/sim_port.h"
+#include "tests/link/scripted_port.h"
 #include "tools/term/console_host.h"
 
 namespace {
@@ -89,6 +91,28 @@ TEST_F(TermTest, NothingIsSentWithoutADosimeter) {
     EXPECT_EQ(run("R_A\n&\n"),
               (std::vector<std::string>(2, "! reader not ready (no dosimeter): nothing sent")));
     EXPECT_TRUE(reader->received().empty());
+}
+
+TEST(TermWithoutDsr, ExplainsAssumeReadyThenWorksWithIt) {
+    core::FakeHost host;
+    core::SharedState state;
+    comm::testing::ScriptedPort port(host.clock());
+    port.dsrLine = std::nullopt;  // a pseudo-terminal or three-wire cable
+    state.ComPort = 1;
+    comm::Link link(host, state, [&](const std::string&) { return port.handle(); });
+    link.openPort();
+    std::istringstream in1("R_A\n");
+    std::ostringstream out1;
+    term::Run(link, in1, out1);
+    EXPECT_NE(out1.str().find("--assume-ready"), std::string::npos) << out1.str();
+
+    link.setAssumeReady(true);
+    port.expect("#R_A4C\r").reply("#R_A0152??\r");
+    std::istringstream in2("R_A\n");
+    std::ostringstream out2;
+    term::Run(link, in2, out2);
+    EXPECT_EQ(out2.str(), "> #R_A4C\n< #R_A0152\n");
+    EXPECT_TRUE(port.finished());
 }
 
 struct ArgsCase {

@@ -22,6 +22,13 @@ bool isLinkCommand(const std::string& line) {
     return line == "&" || line == "?" || line == "!";
 }
 
+std::string notReady(comm::Link& link) {
+    if (link.portOpen() && link.port()->dsr() == std::nullopt) {
+        return "! reader not ready: the port has no DSR line (see --assume-ready); nothing sent";
+    }
+    return "! reader not ready (no dosimeter): nothing sent";
+}
+
 // Counts what actually went out on the line.
 struct WriteCounter : comm::LinkObserver {
     int writes = 0;
@@ -102,7 +109,7 @@ int Run(comm::Link& link, std::istream& in, std::ostream& out) {
             continue;
         const std::string frame = isLinkCommand(line) ? line : comm::Frame(line);
         if (!link.ReaderReady()) {
-            out << "! reader not ready (no dosimeter): nothing sent" << std::endl;
+            out << notReady(link) << std::endl;
             continue;
         }
         out << "> " << frame << std::endl;
@@ -112,7 +119,7 @@ int Run(comm::Link& link, std::istream& in, std::ostream& out) {
         if (ok) {
             out << "< " << reply << std::endl;
         } else if (counter.writes == 0) {
-            out << "! reader not ready (no dosimeter): nothing sent" << std::endl;
+            out << notReady(link) << std::endl;
         } else if (frame == "!") {
             out << "! no reply awaited" << std::endl;
         } else if (!reply.empty()) {

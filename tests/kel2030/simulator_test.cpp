@@ -1,0 +1,232 @@
+// frmConfig22 against the simulated reader at 4800-baud timing in virtual time: what a real
+// dosimeter's replies decode to, and a write that the re-read shows.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/fake_host.h"
+#include "core/shared_state.h"
+#include "kel2030/config22_window.h"
+#include "link/link.h"
+#include "sim/reader.h"
+#include "sim/sim_port.h"
+
+namespace kel2030::testing {
+namespace {
+
+class SimulatorTest : public ::testing::Test {
+  protected:
+    SimulatorTest()
+        : reader(std::make_shared<sim::Reader>(host.clock(), sim::Timing::Wire())),
+          link(host, state, sim::MakePortFactory(reader)),
+          window(host, state, link, picStatusbar1, picStatusbar2) {
+        state.PortDevice = "simulator";
+    }
+
+    void open() {
+        link.openPort();
+        window.load();
+        host.advance(1.0);
+    }
+    // Inserts a dosimeter and lets the insertion poll identify and read it.
+    void insert(sim::Dosimeter d) {
+        reader->insert(std::move(d));
+        host.advance(3.0);
+        ASSERT_TRUE(state.DosimeterPresent);
+        ASSERT_FALSE(host.busyCursor);
+    }
+    void insert(sim::Family f) { insert(sim::Dosimeter::Make(f)); }
+    sim::Dosimeter dosimeter() { return reader->dosimeter().value(); }
+
+    core::FakeHost host;
+    core::SharedState state;
+    std::shared_ptr<sim::Reader> reader;
+    comm::Link link;
+    core::Window mainWindow{host, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main};
+    core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
+    core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};
+    Config22Window window;
+};
+
+TEST_F(SimulatorTest, Kel2232InSystemMode) {
+    open();
+    insert(sim::Family::Kel2232);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(window.txtSerial.text(), "12345");
+    EXPECT_EQ(window.lblVersion.caption(), "1V52.10298");
+    EXPECT_EQ(window.txtTestResult.text(), "098  101");
+    EXPECT_EQ(window.txtFieldValue.text(), "S30000");
+    EXPECT_EQ(state.CalibrationCoefficientText, "30000");
+    EXPECT_TRUE(window.optSystem.value());
+    EXPECT_TRUE(window.txtAl_1.visible());
+    EXPECT_EQ(window.txtTimerAl.text(), "165:42:03");
+    EXPECT_EQ(window.txtGM.text(), "123.4");
+    EXPECT_EQ(window.lblDoseRate.caption(), "2.5");
+    EXPECT_EQ(window.lblDose.caption(), "123");
+    EXPECT_EQ(window.txtDral.text(), "100");
+    EXPECT_EQ(window.txtAl_0.text(), "1000");
+    EXPECT_EQ(window.txtAl_1.text(), "5000");
+    EXPECT_EQ(window.lbltDrTime.caption(), "00:59:16");  // 100000 ticks: 3555.6 s
+    EXPECT_EQ(window.TxtID.text(), "4711");
+    EXPECT_TRUE(window.OptState_1.value());
+    EXPECT_EQ(window.txtWork.text(), "42");
+    EXPECT_EQ(window.lblBatt.caption(), "87");
+    EXPECT_TRUE(window.optChrp0.value());
+    EXPECT_EQ(window.txtMemo.text(), "SYSTEM DEMO");
+    EXPECT_EQ(window.lblUnit_0.caption(), "µSv");
+    EXPECT_TRUE(window.chkDoseRateAlarm.enabled());
+    EXPECT_FALSE(window.chkDoseAlarm.enabled());
+    host.advance(1.0);
+    EXPECT_EQ(window.caption().rfind("KEL-22/32 Configuration   ", 0), 0u);
+}
+
+TEST_F(SimulatorTest, Kel2030InStandAloneMode) {
+    open();
+    insert(sim::Family::Kel2030);
+    EXPECT_TRUE(window.optStandAlone.value());
+    EXPECT_FALSE(window.txtAl_1.visible());
+    EXPECT_EQ(window.txtTimerAl.text(), "00:00:00");  // FFFFFF ticks: timer alarm off
+    EXPECT_EQ(window.chkDoseAlarm.value(), 1);
+    EXPECT_TRUE(window.OptState_0.value());  // "_S80": the high bit is not the status
+    EXPECT_EQ(window.txtMemo.text(), "DEMO");
+    host.advance(1.0);
+    EXPECT_EQ(window.caption().rfind("KEL-20/30 Configuration   ", 0), 0u);
+}
+
+TEST_F(SimulatorTest, ReadAsAdosimeterInRUnitsWithFlags) {
+    open();
+    sim::Dosimeter d = sim::Dosimeter::Make(sim::Family::Kel2232);
+    d.settingsK = 0xC8;
+    d.flags = 0x81;
+    insert(d);
+    EXPECT_TRUE(window.optR.value());
+    EXPECT_EQ(window.lblDose.caption(), "123,4");
+    EXPECT_EQ(window.lblUnit_3.caption(), "mR");
+    EXPECT_EQ(window.lblUnitDR_0.caption(), "mR/h");
+    EXPECT_TRUE(window.lblFlag_0.visible());
+    EXPECT_TRUE(window.lblFlag_7.visible());
+    EXPECT_FALSE(window.lblFlag_1.visible());
+}
+
+TEST_F(SimulatorTest, WriteThenReReadShowsTheEdit) {
+    open();
+    insert(sim::Family::Kel2232);
+    window.txtMemo.setText("ROOM 12");
+    window.txtAl_0.setText("12.5");
+    window.txtAl_1.setText("60");
+    window.txtAl_1.blur();
+    window.txtDral.setText("2.5");
+    window.txtTimerAl.setText("5400");
+    window.txtTimerAl.blur();
+    EXPECT_EQ(window.txtTimerAl.text(), "01:30:00");
+    window.optChrp3.userClick();
+    window.TxtID.setText("99");
+    window.txtWork.setText("7");
+    window.OptState_2.userClick();
+    window.Check2.userClick();
+    window.chkDoseRateAlarm.setValue(1);
+    window.Okei.click();
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(host.busyCursor);
+    const sim::Dosimeter d = dosimeter();
+    EXPECT_EQ(d.memo, "ROOM 12");
+    EXPECT_EQ(d.doseAlarms, (std::vector<uint32_t>{125, 600}));
+    EXPECT_EQ(d.doseRateAlarm, 25u);
+    EXPECT_EQ(d.timerAlarm, 151875u);  // 5400 s in ticks of 128/3600 s
+    EXPECT_EQ(d.chirp, 3);
+    EXPECT_EQ(d.id, 99u);
+    EXPECT_EQ(d.work, 7u);
+    EXPECT_EQ(d.status, 2);
+    EXPECT_EQ(d.settingsK, 0xC4);
+    EXPECT_EQ(d.settingsk, 0x03);
+
+    // the window shows what the dosimeter now holds: set the boxes aside and read again
+    window.txtMemo.setText("");
+    window.txtAl_0.setText("");
+    window.optChrp0.userClick();
+    window.ReadKEL.click();
+    EXPECT_EQ(window.txtMemo.text(), "ROOM 12");
+    EXPECT_EQ(window.txtAl_0.text(), "12.5");
+    EXPECT_EQ(window.txtAl_1.text(), "60");
+    EXPECT_EQ(window.txtDral.text(), "2.5");
+    EXPECT_EQ(window.txtTimerAl.text(), "01:30:00");
+    EXPECT_TRUE(window.optChrp3.value());
+    EXPECT_EQ(window.TxtID.text(), "99");
+    EXPECT_EQ(window.txtWork.text(), "7");
+    EXPECT_TRUE(window.OptState_2.value());
+    EXPECT_EQ(window.Check2.value(), 1);
+    EXPECT_EQ(window.chkDoseRateAlarm.value(), 1);
+}
+
+TEST_F(SimulatorTest, StandAloneWriteKeepsOneAlarm) {
+    open();
+    insert(sim::Family::Kel2030);
+    window.txtAl_0.setText("30");
+    window.txtTimerAl.setText("0:0:0");
+    window.txtTimerAl.blur();
+    window.Okei.click();
+    EXPECT_EQ(dosimeter().doseAlarms, std::vector<uint32_t>{300});
+    EXPECT_EQ(dosimeter().timerAlarm, 0u);
+    EXPECT_EQ(window.txtAl_0.text(), "30");
+    EXPECT_EQ(window.txtTimerAl.text(), "00:00:00");
+}
+
+TEST_F(SimulatorTest, FactoryWritesUnitsAndTheUnlockedSerial) {
+    state.FactoryCode = "TOLMA";
+    open();
+    insert(sim::Family::Kel2232);
+    for (char c : std::string("JUV")) {
+        int key = c;
+        window.onKeyPreview(key);
+    }
+    window.txtSerial.setText("777");
+    window.optR.userClick();
+    window.Okei.click();
+    EXPECT_EQ(dosimeter().serial, 777u);
+    EXPECT_EQ(dosimeter().settingsK & 0x08, 0x08);
+    EXPECT_EQ(window.txtSerial.text(), "777");
+    EXPECT_TRUE(window.optR.value());
+    EXPECT_EQ(window.lblDose.caption(), "123,4");
+}
+
+TEST_F(SimulatorTest, WithoutTheUnlockTheSerialAndUnitsStay) {
+    open();
+    insert(sim::Family::Kel2232);
+    window.txtSerial.setText("777");
+    window.optR.setValue(true);
+    window.Okei.click();
+    EXPECT_EQ(dosimeter().serial, 0x3039u);
+    EXPECT_EQ(dosimeter().settingsK & 0x08, 0);
+    EXPECT_TRUE(window.optSv.value());  // the full read carries the units, not the serial
+}
+
+TEST_F(SimulatorTest, DosimeterTakenOutDuringTheReadIsReadAgainWhenBack) {
+    open();
+    reader->insert(sim::Family::Kel2232);
+    reader->removeDuringReply(4);  // half-way through "R_C_K_k_O_G_F"'s reply
+    host.advance(3.0);
+    EXPECT_FALSE(state.DosimeterPresent);
+    EXPECT_TRUE(window.ReadKEL.enabled());
+    reader->insert(sim::Family::Kel2030);
+    host.advance(3.0);
+    EXPECT_TRUE(state.DosimeterPresent);
+    EXPECT_EQ(window.txtMemo.text(), "DEMO");
+}
+
+TEST_F(SimulatorTest, KeepAlivePollsTheReader) {
+    open();
+    insert(sim::Family::Kel2232);
+    reader->clearReceived();
+    host.advance(8.5);
+    int polls = 0;
+    for (const std::string& line : reader->received())
+        polls += line == "&" ? 1 : 0;
+    EXPECT_EQ(polls, 2);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_NE(picStatusbar2.text(), "COMMUNICATION ERROR, REMOVE DOSIMETER !");
+}
+
+}  // namespace
+}  // namespace kel2030::testing

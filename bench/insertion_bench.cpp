@@ -1,0 +1,169 @@
+// frmConfig22 from the insertion of a dosimeter to the fully shown record, against the simulated
+// reader at true 4800-baud timing and in real time. The bound is what the traffic needs on the
+// wire (poll, identification, "R_R_A_F_j_C", the four reads and every acknowledgement, 11 bits a
+// character), the simulator's turn-around per reply, and the wait for the next tick of the
+// window's 1-s Timer2. Each run inserts just after a tick, so that wait is nearly a full second.
+//
+//   bench_insertion [--runs N] [--mode system|standalone]
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/controls.h"
+#include "core/shared_state.h"
+#include "core/window.h"
+#include "kel2030/config22_window.h"
+#include "link/link.h"
+#include "link/link_observer.h"
+#include "sim/reader.h"
+#include "sim/sim_port.h"
+#include "tools/term/console_host.h"
+
+namespace {
+
+constexpr double kRatioGoal = 1.05;
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Characters on the wire, carriage returns included, and the replies that came back.
+struct Traffic : comm::LinkObserver {
+    long chars = 0;
+    long replies = 0;
+    void wrote(const std::string& data) override { chars += static_cast<long>(data.size()) + 1; }
+    void received(const std::string& line) override {
+        chars += static_cast<long>(line.size()) + 1;
+        ++replies;
+    }
+};
+
+struct Rig {
+    core::SteadyClock clock;
+    std::ostringstream messages;
+    term::ConsoleHost host{clock, messages};
+    core::SharedState state;
+    std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock, sim::Timing::Wire());
+    comm::Link link{host, state, sim::MakePortFactory(reader)};
+    core::Window mainWindow{host, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main};
+    core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
+    core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};
+    kel2030::Config22Window window{host, state, link, picStatusbar1, picStatusbar2};
+    Traffic traffic;
+    double lastTick = 0;
+
+    Rig() {
+        state.PortDevice = "simulator";
+        link.openPort();
+        link.addObserver(&traffic);
+        // Timer2 writes the caption clock first thing in every tick
+        window.setObserver([this] { lastTick = clock.now(); });
+    }
+
+    // Runs the event loop until `done` holds or `limit` seconds have passed.
+    template <class Done>
+    bool runUntil(Done done, double limit) {
+        const double end = clock.now() + limit;
+        while (!done()) {
+            if (clock.now() > end)
+                return false;
+            host.processEvents(0.05);
+        }
+        return true;
+    }
+    bool shown() const {
+        return state.DosimeterPresent && window.ReadKEL.enabled() && !window.conversing();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    sim::Family family = sim::Family::Kel2232;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--mode" && i + 1 < argc) {
+            family = std::string(argv[++i]) == "standalone" ? sim::Family::Kel2030
+                                                            : sim::Family::Kel2232;
+        } else {
+            std::fprintf(stderr, "usage: bench_insertion [--runs N] [--mode system|standalone]\n");
+            return 2;
+        }
+    }
+
+    Rig rig;
+    const sim::Timing t = rig.reader->timing();
+    rig.window.load();
+    if (!rig.runUntil([&] { return rig.window.ReadKEL.enabled(); }, 3.0)) {
+        std::printf("the window never became ready\n");
+        return 1;
+    }
+
+    std::vector<double> ratios, wireRatios;
+    double totalWall = 0, totalBound = 0, cpuStart = cpuSeconds();
+    long chars = 0, replies = 0;
+    for (int run = 0; run < runs; ++run) {
+        // insert just after a tick: the detection waits for the next one
+        const double before = rig.lastTick;
+        rig.runUntil([&] { return rig.lastTick != before; }, 2.0);
+        const double tick = rig.lastTick;
+        const long c0 = rig.traffic.chars, r0 = rig.traffic.replies;
+        const double inserted = rig.clock.now();
+        rig.reader->insert(family);
+        if (!rig.runUntil([&] { return rig.shown(); }, 20.0)) {
+            std::printf("run %d: the record was never shown (%s)\n", run + 1,
+                        rig.messages.str().c_str());
+            return 1;
+        }
+        const double done = rig.clock.now();
+        const long runChars = rig.traffic.chars - c0, runReplies = rig.traffic.replies - r0;
+        const double wire = static_cast<double>(runChars) * t.charSeconds +
+                            static_cast<double>(runReplies) * t.turnaround;
+        const double tickWait =
+            std::max(0.0, tick + kel2030::Config22Window::kClockMs / 1000.0 - inserted);
+        const double bound = tickWait + wire;
+        ratios.push_back((done - inserted) / bound);
+        wireRatios.push_back((done - inserted - tickWait) / wire);
+        totalWall += done - inserted;
+        totalBound += bound;
+        chars += runChars;
+        replies += runReplies;
+        std::printf(
+            "run %d: %.1f ms (tick wait %.1f ms + wire %.1f ms = bound %.1f ms), "
+            "ratio %.3f\n",
+            run + 1, (done - inserted) * 1e3, tickWait * 1e3, wire * 1e3, bound * 1e3,
+            ratios.back());
+        rig.reader->remove();
+        rig.runUntil([&] { return !rig.state.DosimeterPresent; }, 3.0);
+    }
+    const double cpu = cpuSeconds() - cpuStart;
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(wireRatios.begin(), wireRatios.end());
+    const double ratio = totalWall / totalBound;
+    std::printf("insertion to fully shown, %s, %d runs: %ld characters and %ld replies a run\n",
+                std::string(sim::FamilyName(family)).c_str(), runs, chars / runs, replies / runs);
+    std::printf(
+        "  wall / bound  %.3f  (goal <= %.2f: %s); per run best %.3f, median %.3f, "
+        "worst %.3f\n",
+        ratio, kRatioGoal, ratio <= kRatioGoal ? "met" : "MISSED", ratios.front(),
+        ratios[ratios.size() / 2], ratios.back());
+    std::printf("  after the tick alone: (wall - tick wait) / wire median %.3f\n",
+                wireRatios[wireRatios.size() / 2]);
+    std::printf("  CPU %.1f ms over %.1f s of runs\n", cpu * 1e3, totalWall);
+    if (!rig.messages.str().empty())
+        std::printf("  messages: %s\n", rig.messages.str().c_str());
+    return ratio <= kRatioGoal ? 0 : 1;
+}

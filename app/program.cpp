@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +33,20 @@ Program::Program(Options options, std::string dir)
     }
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
     shell_ = std::make_unique<shell::Shell>(*host_, state_, *link_, std::move(dir));
+    config22_ = std::make_unique<kel2030::Config22Window>(
+        *host_, state_, *link_, shell_->mainWindow().picStatusbar1,
+        shell_->mainWindow().picStatusbar2);
+    // The KEL-20 family keeps the shell's placeholder window until its own window exists.
+    shell_->openConfigWindow = [this, kel20 = shell_->openConfigWindow](int16_t family) {
+        if (family != 0) {
+            config22_->show(false);
+        } else if (kel20) {
+            kel20(family);
+        }
+    };
+    config22_->onKel20Found = [this] {
+        if (shell_->openConfigWindow) shell_->openConfigWindow(0);
+    };
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
@@ -41,6 +57,7 @@ Program::~Program() {
     // The windows outlive their widgets, the host outlives the windows (their timers).
     host_->releaseViews();
     panel_.reset();
+    config22_.reset();
     shell_.reset();
     link_.reset();
 }

@@ -7,6 +7,7 @@
 #include "app/sim_panel.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
+#include "kel2030/config22_window.h"
 #include "link/link.h"
 #include "shell/shell.h"
 #include "sim/reader.h"
@@ -34,6 +35,7 @@ public:
     shell::Shell& shell() { return *shell_; }
     sim::Reader* reader() { return reader_.get(); }  // simulating only
     SimPanel* panel() { return panel_.get(); }       // simulating only
+    kel2030::Config22Window& config22() { return *config22_; }
 
 private:
     Options options_;
@@ -43,6 +45,7 @@ private:
     std::shared_ptr<sim::Reader> reader_;
     std::unique_ptr<comm::Link> link_;
     std::unique_ptr<shell::Shell> shell_;
+    std::unique_ptr<kel2030::Config22Window> config22_;
     std::unique_ptr<SimPanel> panel_;
 };
 

@@ -188,7 +188,7 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     }
 }
 
-TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheWindowFound) {
+TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030Window) {
     dir.write("TKV3_80.INI", kSettings);
     app::Program program(simulating(std::nullopt), dir.str());
     ASSERT_TRUE(program.start());
@@ -216,10 +216,15 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheWindowF
     auto* reply = frame->findChild<QLabel*>("picStatusbar2");
     ASSERT_NE(reply, nullptr);
     EXPECT_EQ(reply->text().left(4), "#R_A");
-    ASSERT_TRUE(waitFor(host, [&] {
-        return host.mdiArea()->activeSubWindow() &&
-               host.mdiArea()->activeSubWindow()->windowTitle() == "DOSIMETER FOUND";
-    }));
+    // The KEL-20/30 window opens and reads the dosimeter into its widgets.
+    core::Window& config = program.config22();
+    ASSERT_TRUE(waitFor(host, [&] { return program.state().DosimeterPresent; }, 10.0));
+    EXPECT_EQ(host.mdiArea()->activeSubWindow(), host.widget(config));
+    auto* serial = host.widget(config)->findChild<QLineEdit*>("txtSerial");
+    ASSERT_NE(serial, nullptr);
+    EXPECT_EQ(serial->text().toStdString(),
+              std::to_string(program.reader()->dosimeter()->serial));
+    EXPECT_TRUE(host.widget(config)->findChild<QRadioButton*>("optSystem")->isChecked());
 
     // Exit from the menu ends the program.
     frame->findChild<QAction*>("mnuExit")->trigger();

@@ -7,10 +7,14 @@ namespace sim {
 
 std::string_view FamilyName(Family f) {
     switch (f) {
-        case Family::Kel20: return "KEL-20";
-        case Family::Kel2030: return "KEL-20/30";
-        case Family::Kel2232: return "KEL-22/32";
-        case Family::WrongType: return "3.51 (wrong type)";
+        case Family::Kel20:
+            return "KEL-20";
+        case Family::Kel2030:
+            return "KEL-20/30";
+        case Family::Kel2232:
+            return "KEL-22/32";
+        case Family::WrongType:
+            return "3.51 (wrong type)";
     }
     return "?";
 }
@@ -40,9 +44,9 @@ Dosimeter Dosimeter::Make(Family f) {
     d.detectorTest = "098101";
     d.calibrationValue = 30000;  // tenths of µSv/h
     d.chirp = 0;
-    d.settingsK = 0xC0;                 // chirper on, button on, Sv units, default display dose
-    d.settingsk = system ? 0x01 : 0x80; // System mode; Stand Alone with dose alarm shown
-    d.timerAlarm = 0xFFFFFF;            // off in Stand Alone, the longest timer in System mode
+    d.settingsK = 0xC0;                  // chirper on, button on, Sv units, default display dose
+    d.settingsk = system ? 0x01 : 0x80;  // System mode; Stand Alone with dose alarm shown
+    d.timerAlarm = 0xFFFFFF;             // off in Stand Alone, the longest timer in System mode
     d.serviceCounter = 1234;
     d.dose = 1234;
     d.maxDoseRate = 25;

@@ -27,32 +27,32 @@ inline constexpr std::string_view kReplyNotResponding = "%DOSIMETER NOT RESPONDI
 struct Dosimeter {
     Family family = Family::Kel2030;
 
-    uint32_t serial = 0;        // KEL-20/30: hex, up to FFFFFF; KEL-20: decimal, up to 999999
-    std::string version;        // "_A", 10 characters; characters 3-4 carry the family mark
-    uint8_t flags = 0;          // "_F": KEL-20/30 flag byte; KEL-20 status digits F1 (high), F2
-    std::string detectorTest;   // "_j", two groups of 3 characters
-    char calibrationUnit = 'S'; // "_C": unit letter of the last calibration field
+    uint32_t serial = 0;            // KEL-20/30: hex, up to FFFFFF; KEL-20: decimal, up to 999999
+    std::string version;            // "_A", 10 characters; characters 3-4 carry the family mark
+    uint8_t flags = 0;              // "_F": KEL-20/30 flag byte; KEL-20 status digits F1 (high), F2
+    std::string detectorTest;       // "_j", two groups of 3 characters
+    char calibrationUnit = 'S';     // "_C": unit letter of the last calibration field
     uint32_t calibrationValue = 0;  // "_C": that field's value as sent with W_C
-    int chirp = 0;              // chirp rate 0..4 ("_u" KEL-20/30, "_U" KEL-20)
+    int chirp = 0;                  // chirp rate 0..4 ("_u" KEL-20/30, "_U" KEL-20)
 
     // KEL-20/30
-    uint8_t settingsK = 0;          // "_K": chirper, button, ID, alarm ack, R units (bit 3), display
-    uint8_t settingsk = 0;          // "_k": alarms, button functions, System mode (bit 0)
-    uint32_t timerAlarm = 0;        // "_O", ticks of 128/3600 s; FFFFFF = off in Stand Alone
-    uint32_t serviceCounter = 0;    // "_G", tenths of the dose unit
-    uint32_t dose = 0;              // "_D", tenths of the dose unit
-    uint32_t maxDoseRate = 0;       // "_P", tenths of the dose-rate unit
-    uint32_t maxDoseRateTime = 0;   // "_Q", ticks
-    uint32_t doseRateAlarm = 0;     // "_U", tenths of the dose-rate unit
+    uint8_t settingsK = 0;         // "_K": chirper, button, ID, alarm ack, R units (bit 3), display
+    uint8_t settingsk = 0;         // "_k": alarms, button functions, System mode (bit 0)
+    uint32_t timerAlarm = 0;       // "_O", ticks of 128/3600 s; FFFFFF = off in Stand Alone
+    uint32_t serviceCounter = 0;   // "_G", tenths of the dose unit
+    uint32_t dose = 0;             // "_D", tenths of the dose unit
+    uint32_t maxDoseRate = 0;      // "_P", tenths of the dose-rate unit
+    uint32_t maxDoseRateTime = 0;  // "_Q", ticks
+    uint32_t doseRateAlarm = 0;    // "_U", tenths of the dose-rate unit
     std::vector<uint32_t> doseAlarms;  // "_L", tenths of the dose unit, alarm 1 first (at most 2)
-    uint32_t clockTicks = 0;        // "_T", the dosimeter's running clock, ticks
-    uint32_t id = 0;                // "_I"
-    int status = 0;                 // "_S" low 7 bits: 0 OFF, 1 IN1, 2 IN2, 3 IN3
-    bool statusH = false;           // "_H" of W_S; shown as bit 7 of "_S"
-    bool statush = false;           // "_h" of W_S
-    uint32_t work = 0;              // "_W"
-    int battery = 0;                // "_V", percent
-    std::string memo;               // "_M1", at most 16 characters
+    uint32_t clockTicks = 0;           // "_T", the dosimeter's running clock, ticks
+    uint32_t id = 0;                   // "_I"
+    int status = 0;                    // "_S" low 7 bits: 0 OFF, 1 IN1, 2 IN2, 3 IN3
+    bool statusH = false;              // "_H" of W_S; shown as bit 7 of "_S"
+    bool statush = false;              // "_h" of W_S
+    uint32_t work = 0;                 // "_W"
+    int battery = 0;                   // "_V", percent
+    std::string memo;                  // "_M1", at most 16 characters
 
     // KEL-20
     uint16_t kel20Settings = 0;     // "_K": three hex digits K1 K2 K3

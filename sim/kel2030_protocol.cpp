@@ -1,7 +1,6 @@
 // The KEL-20/30 (KEL-22/32) command set: a read names its fields by tag and the reply carries
 // exactly those fields, in the order asked; a write carries "_" + tag + value groups.
 #include <array>
-#include <functional>
 
 #include "sim/protocol.h"
 #include "sim/text.h"
@@ -20,7 +19,8 @@ struct ReadField {
 std::string Levels(const Dosimeter& d) {
     // the highest alarm first
     std::string s(1, static_cast<char>('0' + d.doseAlarms.size()));
-    for (auto it = d.doseAlarms.rbegin(); it != d.doseAlarms.rend(); ++it) s += Hex(*it, 6);
+    for (auto it = d.doseAlarms.rbegin(); it != d.doseAlarms.rend(); ++it)
+        s += Hex(*it, 6);
     return s;
 }
 
@@ -48,7 +48,8 @@ constexpr std::array kReadFields{
               }},
     ReadField{"W", [](const Dosimeter& d) { return Hex(d.work, 6); }},
     ReadField{"V", [](const Dosimeter& d) { return Hex(static_cast<unsigned>(d.battery), 2); }},
-    ReadField{"u", [](const Dosimeter& d) { return std::string(1, static_cast<char>('0' + d.chirp)); }},
+    ReadField{"u",
+              [](const Dosimeter& d) { return std::string(1, static_cast<char>('0' + d.chirp)); }},
     // the memo runs to the end of the reply, so it is asked for last
     ReadField{"M1", [](const Dosimeter& d) { return text::Fixed(d.memo, 16); }},
 };
@@ -58,9 +59,11 @@ std::string Read(const Dosimeter& d, std::string_view tags) {
     for (std::string_view tag : text::Split(tags, '_')) {
         const ReadField* field = nullptr;
         for (const ReadField& f : kReadFields) {
-            if (f.tag == tag) field = &f;
+            if (f.tag == tag)
+                field = &f;
         }
-        if (!field) return std::string(kReplyUnknownCommand);
+        if (!field)
+            return std::string(kReplyUnknownCommand);
         reply += '_';
         reply += tag;
         reply += field->format(d);
@@ -70,19 +73,22 @@ std::string Read(const Dosimeter& d, std::string_view tags) {
 
 // Fixed-width hex value of a written field.
 bool HexField(std::string_view data, std::size_t digits, uint32_t& out) {
-    if (data.size() != digits || !text::IsHex(data)) return false;
+    if (data.size() != digits || !text::IsHex(data))
+        return false;
     out = static_cast<uint32_t>(text::HexValue(data));
     return true;
 }
 
 bool Bit(std::string_view data, bool& out) {
-    if (data != "0" && data != "1") return false;
+    if (data != "0" && data != "1")
+        return false;
     out = data == "1";
     return true;
 }
 
 bool Clear(std::string_view data, uint32_t& field) {
-    if (data != "0") return false;
+    if (data != "0")
+        return false;
     field = 0;
     return true;
 }
@@ -97,14 +103,16 @@ constexpr std::array kWriteFields{
     // the ID is sent in its shortest form
     WriteField{'I',
                [](Dosimeter& d, std::string_view v) {
-                   if (v.size() > 8 || !text::IsHex(v)) return false;
+                   if (v.size() > 8 || !text::IsHex(v))
+                       return false;
                    d.id = static_cast<uint32_t>(text::HexValue(v));
                    return true;
                }},
     WriteField{'W', [](Dosimeter& d, std::string_view v) { return HexField(v, 6, d.work); }},
     WriteField{'u',
                [](Dosimeter& d, std::string_view v) {
-                   if (v.size() != 1 || v[0] < '0' || v[0] > '4') return false;
+                   if (v.size() != 1 || v[0] < '0' || v[0] > '4')
+                       return false;
                    d.chirp = v[0] - '0';
                    return true;
                }},
@@ -112,43 +120,51 @@ constexpr std::array kWriteFields{
     WriteField{'K',
                [](Dosimeter& d, std::string_view v) {
                    uint32_t k = 0;
-                   if (!HexField(v, 2, k)) return false;
+                   if (!HexField(v, 2, k))
+                       return false;
                    d.settingsK = static_cast<uint8_t>((k & ~0x08u) | (d.settingsK & 0x08u));
                    return true;
                }},
     WriteField{'k',
                [](Dosimeter& d, std::string_view v) {
                    uint32_t k = 0;
-                   if (!HexField(v, 2, k)) return false;
+                   if (!HexField(v, 2, k))
+                       return false;
                    d.settingsk = static_cast<uint8_t>(k);
                    return true;
                }},
     WriteField{'Z',
                [](Dosimeter& d, std::string_view v) {
-                   if (v != "R" && v != "S") return false;
-                   d.settingsK = static_cast<uint8_t>(v == "R" ? d.settingsK | 0x08
-                                                              : d.settingsK & ~0x08);
+                   if (v != "R" && v != "S")
+                       return false;
+                   d.settingsK =
+                       static_cast<uint8_t>(v == "R" ? d.settingsK | 0x08 : d.settingsK & ~0x08);
                    return true;
                }},
     // count digit, then the levels, highest alarm first; the dosimeter has two alarms
     WriteField{'L',
                [](Dosimeter& d, std::string_view v) {
-                   if (v.empty() || v[0] < '0' || v[0] > '2') return false;
+                   if (v.empty() || v[0] < '0' || v[0] > '2')
+                       return false;
                    const std::size_t count = static_cast<std::size_t>(v[0] - '0');
-                   if (v.size() != 1 + 6 * count) return false;
+                   if (v.size() != 1 + 6 * count)
+                       return false;
                    std::vector<uint32_t> levels(count);
                    for (std::size_t i = 0; i < count; ++i) {
-                       if (!HexField(v.substr(1 + 6 * i, 6), 6, levels[count - 1 - i])) return false;
+                       if (!HexField(v.substr(1 + 6 * i, 6), 6, levels[count - 1 - i]))
+                           return false;
                    }
                    d.doseAlarms = levels;
                    return true;
                }},
-    WriteField{'U', [](Dosimeter& d, std::string_view v) { return HexField(v, 6, d.doseRateAlarm); }},
+    WriteField{'U',
+               [](Dosimeter& d, std::string_view v) { return HexField(v, 6, d.doseRateAlarm); }},
     WriteField{'O', [](Dosimeter& d, std::string_view v) { return HexField(v, 6, d.timerAlarm); }},
     WriteField{'S',
                [](Dosimeter& d, std::string_view v) {
                    uint32_t s = 0;
-                   if (!HexField(v, 2, s)) return false;
+                   if (!HexField(v, 2, s))
+                       return false;
                    d.status = static_cast<int>(s & 0x7F);
                    return true;
                }},
@@ -158,8 +174,10 @@ constexpr std::array kWriteFields{
     WriteField{'F',
                [](Dosimeter& d, std::string_view v) {
                    bool set = false;
-                   if (!Bit(v, set)) return false;
-                   if (set) d.flags = static_cast<uint8_t>(d.flags & ~0x01);
+                   if (!Bit(v, set))
+                       return false;
+                   if (set)
+                       d.flags = static_cast<uint8_t>(d.flags & ~0x01);
                    return true;
                }},
     // measured values can only be cleared
@@ -178,13 +196,17 @@ std::string Write(Dosimeter& d, std::string_view command) {
     }
     Dosimeter changed = d;
     for (std::string_view group : text::Split(command.substr(2), '_')) {
-        if (group.empty()) return std::string(kReplyDataError);
+        if (group.empty())
+            return std::string(kReplyDataError);
         const WriteField* field = nullptr;
         for (const WriteField& f : kWriteFields) {
-            if (f.tag == group[0]) field = &f;
+            if (f.tag == group[0])
+                field = &f;
         }
-        if (!field) return std::string(kReplyUnknownCommand);
-        if (!field->apply(changed, group.substr(1))) return std::string(kReplyDataError);
+        if (!field)
+            return std::string(kReplyUnknownCommand);
+        if (!field->apply(changed, group.substr(1)))
+            return std::string(kReplyDataError);
     }
     d = std::move(changed);
     return "#" + std::string(command);
@@ -193,8 +215,10 @@ std::string Write(Dosimeter& d, std::string_view command) {
 }  // namespace
 
 std::string AnswerKel2030(Dosimeter& d, std::string_view command) {
-    if (command.starts_with("R_") && command.size() > 2) return Read(d, command.substr(2));
-    if (command.starts_with("W_") && command.size() > 2) return Write(d, command);
+    if (command.starts_with("R_") && command.size() > 2)
+        return Read(d, command.substr(2));
+    if (command.starts_with("W_") && command.size() > 2)
+        return Write(d, command);
     return std::string(kReplyUnknownCommand);
 }
 

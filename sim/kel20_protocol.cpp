@@ -15,9 +15,13 @@ std::string Calibration(const Dosimeter& d) {
     return d.calibrationUnit + Hex(d.calibrationValue, 10);
 }
 
-std::string Status(const Dosimeter& d) { return "_F" + Hex(d.flags, 2); }
+std::string Status(const Dosimeter& d) {
+    return "_F" + Hex(d.flags, 2);
+}
 
-std::string Dose(const Dosimeter& d) { return text::Dec(d.kel20Dose, 7); }
+std::string Dose(const Dosimeter& d) {
+    return text::Dec(d.kel20Dose, 7);
+}
 
 // identification block: version right after the head, status digits, detector test, calibration
 std::string BlockA(const Dosimeter& d) {
@@ -32,7 +36,9 @@ std::string BlockR(const Dosimeter& d) {
            "_U" + std::string(1, static_cast<char>('0' + d.chirp)) + "_C" + Calibration(d);
 }
 
-std::string BlockD(const Dosimeter& d) { return "#R_D" + Dose(d); }
+std::string BlockD(const Dosimeter& d) {
+    return "#R_D" + Dose(d);
+}
 
 constexpr std::string_view kReadTags = "AFjCRKPDU";
 
@@ -44,16 +50,21 @@ std::string Read(const Dosimeter& d, std::string_view tags) {
         }
     }
     switch (list.front()[0]) {
-        case 'A': return BlockA(d);
-        case 'R': return BlockR(d);
-        case 'D': return BlockD(d);
-        default: return std::string(kReplyUnknownCommand);
+        case 'A':
+            return BlockA(d);
+        case 'R':
+            return BlockR(d);
+        case 'D':
+            return BlockD(d);
+        default:
+            return std::string(kReplyUnknownCommand);
     }
 }
 
 // mantissa of three digits and an exponent digit, twice: dose-rate alarm, then dose alarm
 bool AlarmCodes(Dosimeter& d, std::string_view v) {
-    if (v.size() != 8 || !text::IsDec(v)) return false;
+    if (v.size() != 8 || !text::IsDec(v))
+        return false;
     d.doseRateAlarmCode = std::string(v.substr(0, 4));
     d.doseAlarmCode = std::string(v.substr(4, 4));
     return true;
@@ -69,25 +80,29 @@ constexpr std::array kWriteFields{
     WriteField{'P', true, AlarmCodes},
     WriteField{'K', true,
                [](Dosimeter& d, std::string_view v) {
-                   if (v.size() != 3 || !text::IsHex(v)) return false;
+                   if (v.size() != 3 || !text::IsHex(v))
+                       return false;
                    d.kel20Settings = static_cast<uint16_t>(text::HexValue(v));
                    return true;
                }},
     WriteField{'U', true,
                [](Dosimeter& d, std::string_view v) {
-                   if (v.size() != 1 || v[0] < '0' || v[0] > '4') return false;
+                   if (v.size() != 1 || v[0] < '0' || v[0] > '4')
+                       return false;
                    d.chirp = v[0] - '0';
                    return true;
                }},
     WriteField{'R', true,
                [](Dosimeter& d, std::string_view v) {
-                   if (v.size() != 6 || !text::IsDec(v)) return false;
+                   if (v.size() != 6 || !text::IsDec(v))
+                       return false;
                    d.serial = static_cast<uint32_t>(text::DecValue(v));
                    return true;
                }},
     WriteField{'D', false,
                [](Dosimeter& d, std::string_view v) {
-                   if (v != "0") return false;
+                   if (v != "0")
+                       return false;
                    d.kel20Dose = 0;
                    return true;
                }},
@@ -97,16 +112,21 @@ constexpr std::array kWriteFields{
 std::string Write(Dosimeter& d, std::string_view command) {
     Dosimeter changed = d;
     for (std::string_view group : text::Split(command.substr(2), '_')) {
-        if (group.empty()) return std::string(kReplyDataError);
+        if (group.empty())
+            return std::string(kReplyDataError);
         const WriteField* field = nullptr;
         for (const WriteField& f : kWriteFields) {
-            if (f.tag == group[0]) field = &f;
+            if (f.tag == group[0])
+                field = &f;
         }
-        if (!field) return std::string(kReplyUnknownCommand);
+        if (!field)
+            return std::string(kReplyUnknownCommand);
         Dosimeter scratch = changed;
-        if (!field->apply(scratch, group.substr(1))) return std::string(kReplyDataError);
+        if (!field->apply(scratch, group.substr(1)))
+            return std::string(kReplyDataError);
         // with a low battery the write is acknowledged but the EEPROM keeps its old value
-        if (!field->eeprom || !d.lowBattery()) changed = std::move(scratch);
+        if (!field->eeprom || !d.lowBattery())
+            changed = std::move(scratch);
     }
     d = std::move(changed);
     return "#" + std::string(command);
@@ -115,8 +135,10 @@ std::string Write(Dosimeter& d, std::string_view command) {
 }  // namespace
 
 std::string AnswerKel20(Dosimeter& d, std::string_view command) {
-    if (command.starts_with("R_") && command.size() > 2) return Read(d, command.substr(2));
-    if (command.starts_with("W_") && command.size() > 2) return Write(d, command);
+    if (command.starts_with("R_") && command.size() > 2)
+        return Read(d, command.substr(2));
+    if (command.starts_with("W_") && command.size() > 2)
+        return Write(d, command);
     return std::string(kReplyUnknownCommand);
 }
 

@@ -26,15 +26,20 @@ bool Hits(const FaultCount& f, bool framed) {
 
 // Counts the fault down on a line it hits.
 bool Take(FaultCount& f, bool framed) {
-    if (!Hits(f, framed)) return false;
+    if (!Hits(f, framed))
+        return false;
     --f.count;
     return true;
 }
 
 // Counts down; true on the line that brings it to zero.
-bool CountDown(FaultCount& f, bool framed) { return Take(f, framed) && f.count == 0; }
+bool CountDown(FaultCount& f, bool framed) {
+    return Take(f, framed) && f.count == 0;
+}
 
-FaultCount Arm(int count, Lines which) { return {std::max(count, 0), which}; }
+FaultCount Arm(int count, Lines which) {
+    return {std::max(count, 0), which};
+}
 
 }  // namespace
 
@@ -52,7 +57,9 @@ void Reader::setTiming(Timing t) {
     timing_ = t;
 }
 
-void Reader::insert(Family f) { insert(Dosimeter::Make(f)); }
+void Reader::insert(Family f) {
+    insert(Dosimeter::Make(f));
+}
 
 void Reader::insert(Dosimeter d) {
     std::lock_guard lock(mutex_);
@@ -81,7 +88,8 @@ std::optional<Dosimeter> Reader::dosimeter() {
 void Reader::update(const std::function<void(Dosimeter&)>& change) {
     std::lock_guard lock(mutex_);
     sync();
-    if (slot_) change(*slot_);
+    if (slot_)
+        change(*slot_);
 }
 
 void Reader::silence(int lines, Lines which) {
@@ -169,7 +177,8 @@ comm::OpenResult Reader::attach(const SimPort* port, const std::string& device,
                                 const comm::LineSettings& settings) {
     std::lock_guard lock(mutex_);
     sync();
-    if (!openError_.empty()) return {false, openError_};
+    if (!openError_.empty())
+        return {false, openError_};
     if (port_ && port_ != port) {
         return {false, comm::DescribeOpenFailure(comm::OpenFailure::InUse, device, {})};
     }
@@ -188,7 +197,8 @@ comm::OpenResult Reader::attach(const SimPort* port, const std::string& device,
 void Reader::detach(const SimPort* port) {
     std::lock_guard lock(mutex_);
     sync();
-    if (port_ != port) return;
+    if (port_ != port)
+        return;
     // whatever is still on the wire is lost with the line
     port_ = nullptr;
     toReader_.clear();
@@ -206,11 +216,13 @@ bool Reader::dsr(const SimPort* port) {
 int Reader::bytesAvailable(const SimPort* port) {
     std::lock_guard lock(mutex_);
     sync();
-    if (port_ != port) return 0;
+    if (port_ != port)
+        return 0;
     const double now = clock_.now();
     int n = 0;
     for (const Timed& t : toHost_) {
-        if (t.at > now) break;
+        if (t.at > now)
+            break;
         ++n;
     }
     return n;
@@ -219,7 +231,8 @@ int Reader::bytesAvailable(const SimPort* port) {
 int Reader::readChar(const SimPort* port) {
     std::lock_guard lock(mutex_);
     sync();
-    if (port_ != port || toHost_.empty() || toHost_.front().at > clock_.now()) return -1;
+    if (port_ != port || toHost_.empty() || toHost_.front().at > clock_.now())
+        return -1;
     const char c = toHost_.front().c;
     toHost_.pop_front();
     return static_cast<unsigned char>(c);
@@ -228,7 +241,8 @@ int Reader::readChar(const SimPort* port) {
 void Reader::write(const SimPort* port, std::string_view data) {
     std::lock_guard lock(mutex_);
     sync();
-    if (port_ != port) return;
+    if (port_ != port)
+        return;
     double t = std::max(clock_.now(), hostFree_);
     for (char c : data) {
         t += timing_.charSeconds;
@@ -241,18 +255,23 @@ void Reader::write(const SimPort* port, std::string_view data) {
 bool Reader::waitForInput(const SimPort* port, double maxSeconds) {
     std::unique_lock lock(mutex_);
     sync();
-    if (port_ != port) return false;
+    if (port_ != port)
+        return false;
     const double deadline = clock_.now() + std::max(maxSeconds, 0.0);
     const bool dsrBefore = dsrLocked(port);
     const unsigned changesBefore = slotChanges_;
     auto* virtualClock = dynamic_cast<core::VirtualClock*>(&clock_);
     while (true) {
         sync();
-        if (port_ != port) return false;
+        if (port_ != port)
+            return false;
         const double now = clock_.now();
-        if (!toHost_.empty() && toHost_.front().at <= now) return true;
-        if (dsrLocked(port) != dsrBefore || slotChanges_ != changesBefore) return false;
-        if (now >= deadline) return false;
+        if (!toHost_.empty() && toHost_.front().at <= now)
+            return true;
+        if (dsrLocked(port) != dsrBefore || slotChanges_ != changesBefore)
+            return false;
+        if (now >= deadline)
+            return false;
         const double until = std::min(deadline, nextEvent());
         if (virtualClock) {
             virtualClock->sleepUntil(until);
@@ -268,14 +287,16 @@ void Reader::sync() {
     while (true) {
         const double arrival = toReader_.empty() ? kNever : toReader_.front().at;
         const double removal = removeAt_.value_or(kNever);
-        if (std::min(arrival, removal) > now) return;
+        if (std::min(arrival, removal) > now)
+            return;
         if (removal <= arrival) {
             setSlot(std::nullopt);
             continue;
         }
         const Timed in = toReader_.front();
         toReader_.pop_front();
-        if (garbled_) continue;
+        if (garbled_)
+            continue;
         if (in.c == '\r') {
             const std::string line = overrun_ ? std::string() : line_;
             clearLine();
@@ -289,19 +310,23 @@ void Reader::sync() {
 }
 
 void Reader::handleLine(const std::string& line, double at) {
-    if (line.empty()) return;
+    if (line.empty())
+        return;
     received_.push_back(line);
-    if (received_.size() > kReceivedKept) received_.pop_front();
+    if (received_.size() > kReceivedKept)
+        received_.pop_front();
     // the acknowledgement is taken without a word
-    if (line == "!") return;
+    if (line == "!")
+        return;
 
     const bool framed = line.front() == '#';
     if (Take(faults_.silence, framed)) {
-        if (CountDown(faults_.removeAfter, framed)) scheduleRemoval(at + removalLag());
+        if (CountDown(faults_.removeAfter, framed))
+            scheduleRemoval(at + removalLag());
         return;
     }
-    std::string wire = Take(faults_.errorReply, framed) ? std::string(kReplyNotResponding)
-                                                        : answer(line);
+    std::string wire =
+        Take(faults_.errorReply, framed) ? std::string(kReplyNotResponding) : answer(line);
     if (wire.front() == '#' && Take(faults_.badChecksum, framed)) {
         const uint64_t sum = text::HexValue(wire.substr(wire.size() - 2));
         wire.replace(wire.size() - 2, 2, text::Hex(sum ^ 0x5A, 2));
@@ -314,21 +339,27 @@ void Reader::handleLine(const std::string& line, double at) {
         wire += faults_.extraBytes;
     }
     const double end = send(wire, at, Take(faults_.split, framed)) + removalLag();
-    if (cut) scheduleRemoval(end);
-    if (CountDown(faults_.removeAfter, framed)) scheduleRemoval(end);
+    if (cut)
+        scheduleRemoval(end);
+    if (CountDown(faults_.removeAfter, framed))
+        scheduleRemoval(end);
 }
 
 std::string Reader::answer(const std::string& line) {
     // the reader answers its polls itself, with or without a dosimeter
-    if (line == "&" || line == "?") return "!";
-    if (line.front() != '#') return std::string(kReplyUnknownCommand);
-    if (line.size() < 3) return std::string(kReplyChecksumError);
+    if (line == "&" || line == "?")
+        return "!";
+    if (line.front() != '#')
+        return std::string(kReplyUnknownCommand);
+    if (line.size() < 3)
+        return std::string(kReplyChecksumError);
     const std::string_view frame(line);
     const std::string_view command = frame.substr(1, frame.size() - 3);
     if (frame.substr(frame.size() - 2) != comm::CheckSum(command)) {
         return std::string(kReplyChecksumError);
     }
-    if (!slot_) return std::string(kReplyNoDosimeter);
+    if (!slot_)
+        return std::string(kReplyNoDosimeter);
     std::string reply = Answer(*slot_, command);
     if (!reply.empty() && reply.front() == '#') {
         reply += comm::CheckSum(std::string_view(reply).substr(1));
@@ -341,21 +372,31 @@ double Reader::send(const std::string& wire, double at, bool split) {
     double t = start;
     for (std::size_t i = 0; i < wire.size(); ++i) {
         t = start + static_cast<double>(i + 1) * timing_.charSeconds;
-        if (split) t += static_cast<double>(i / faults_.splitChunk) * faults_.splitGapSeconds;
-        if (toHost_.size() < kHostBuffer) toHost_.push_back({t, wire[i]});
+        if (split) {
+            const std::size_t piece = i / faults_.splitChunk;  // whole pieces before this one
+            t += static_cast<double>(piece) * faults_.splitGapSeconds;
+        }
+        if (toHost_.size() < kHostBuffer)
+            toHost_.push_back({t, wire[i]});
     }
     readerFree_ = t;
     return t;
 }
 
-double Reader::removalLag() const { return std::max(timing_.charSeconds, kRemovalLag); }
+double Reader::removalLag() const {
+    return std::max(timing_.charSeconds, kRemovalLag);
+}
 
-void Reader::scheduleRemoval(double at) { removeAt_ = std::min(at, removeAt_.value_or(kNever)); }
+void Reader::scheduleRemoval(double at) {
+    removeAt_ = std::min(at, removeAt_.value_or(kNever));
+}
 
 double Reader::nextEvent() const {
     double next = removeAt_.value_or(kNever);
-    if (!toReader_.empty()) next = std::min(next, toReader_.front().at);
-    if (!toHost_.empty()) next = std::min(next, toHost_.front().at);
+    if (!toReader_.empty())
+        next = std::min(next, toReader_.front().at);
+    if (!toHost_.empty())
+        next = std::min(next, toHost_.front().at);
     return next;
 }
 

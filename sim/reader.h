@@ -51,9 +51,9 @@ struct Faults {
     FaultCount split;        // the reply comes in pieces of splitChunk characters...
     std::size_t splitChunk = 4;
     double splitGapSeconds = 0.1;  // ...with this much silence between them
-    FaultCount extra;        // extraBytes follow the reply's carriage return
+    FaultCount extra;              // extraBytes follow the reply's carriage return
     std::string extraBytes = "\n";
-    FaultCount removeAfter;  // removed once the count-th answer has been sent
+    FaultCount removeAfter;    // removed once the count-th answer has been sent
     FaultCount removeInReply;  // removed half-way through the count-th reply
 };
 
@@ -61,7 +61,7 @@ struct Faults {
 // time, as one serial line); a panel or a test inserts and removes dosimeters and arms faults.
 // Thread-safe: the panel may act from another thread while a port waits.
 class Reader {
-public:
+  public:
     explicit Reader(core::Clock& clock, Timing timing = Timing::Wire());
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -75,8 +75,10 @@ public:
     void insert(Dosimeter d);
     void remove();
     bool present();
-    std::optional<Dosimeter> dosimeter();             // a copy of its state
-    void update(const std::function<void(Dosimeter&)>& change);  // no-op with the slot empty
+    std::optional<Dosimeter> dosimeter();  // a copy of its state
+    // Changes the dosimeter in place; a no-op with the slot empty. `change` runs under the
+    // reader's lock and must not call the reader.
+    void update(const std::function<void(Dosimeter&)>& change);
 
     // Faults.
     void silence(int lines, Lines which = Lines::Frames);
@@ -103,7 +105,7 @@ public:
     void clearReceived();
     bool portOpen() const;
 
-private:
+  private:
     friend class SimPort;
     struct Timed {
         double at;

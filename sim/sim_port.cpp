@@ -4,29 +4,40 @@ namespace sim {
 
 SimPort::SimPort(std::shared_ptr<Reader> reader) : reader_(std::move(reader)) {}
 
-SimPort::~SimPort() { close(); }
+SimPort::~SimPort() {
+    close();
+}
 
 comm::OpenResult SimPort::open() {
-    if (open_) return {true, {}};
+    if (open_)
+        return {true, {}};
     comm::OpenResult result = reader_->attach(this, device_, settings_);
     open_ = result.ok;
     return result;
 }
 
 void SimPort::close() {
-    if (!open_) return;
+    if (!open_)
+        return;
     reader_->detach(this);
     open_ = false;
 }
 
-std::optional<bool> SimPort::dsr() { return open_ && reader_->dsr(this); }
+std::optional<bool> SimPort::dsr() {
+    return open_ && reader_->dsr(this);
+}
 
-int SimPort::bytesAvailable() { return open_ ? reader_->bytesAvailable(this) : 0; }
+int SimPort::bytesAvailable() {
+    return open_ ? reader_->bytesAvailable(this) : 0;
+}
 
-int SimPort::readChar() { return open_ ? reader_->readChar(this) : -1; }
+int SimPort::readChar() {
+    return open_ ? reader_->readChar(this) : -1;
+}
 
 void SimPort::write(std::string_view data) {
-    if (open_) reader_->write(this, data);
+    if (open_)
+        reader_->write(this, data);
 }
 
 bool SimPort::waitForInput(double maxSeconds) {

@@ -14,7 +14,7 @@ namespace sim {
 // The program's serial port onto a simulated reader. Many ports may view one reader (the
 // program closes and reopens its port); only one is open at a time, like one serial line.
 class SimPort final : public comm::SerialPort {
-public:
+  public:
     explicit SimPort(std::shared_ptr<Reader> reader);
     ~SimPort() override;
     SimPort(const SimPort&) = delete;
@@ -46,7 +46,7 @@ public:
     bool rts() const { return rts_; }
     const std::shared_ptr<Reader>& reader() const { return reader_; }
 
-private:
+  private:
     std::shared_ptr<Reader> reader_;
     std::string device_;
     comm::LineSettings settings_;

@@ -16,8 +16,8 @@ std::string Dec(uint64_t v, int digits);
 // `s` cut or padded with blanks to `width`.
 std::string Fixed(std::string_view s, std::size_t width);
 
-bool IsHex(std::string_view s);  // non-empty, upper-case hex digits only
-bool IsDec(std::string_view s);  // non-empty, decimal digits only
+bool IsHex(std::string_view s);         // non-empty, upper-case hex digits only
+bool IsDec(std::string_view s);         // non-empty, decimal digits only
 uint64_t HexValue(std::string_view s);  // of IsHex text
 uint64_t DecValue(std::string_view s);  // of IsDec text
 

@@ -32,21 +32,28 @@ constexpr const char* kCal = "[SR][0-9A-F]{10}";
 constexpr const char* kLevels = "(0|1[0-9A-F]{6}|2[0-9A-F]{12})_";
 
 const std::vector<ReadCase> kReads = {
-    {Family::Kel2030, "R_R_A_F_j_C",
+    {Family::Kel2030,
+     "R_R_A_F_j_C",
      {{"_R", kHex6}, {"_A", ".{10}_F"}, {"_F", kHex2}, {"_j", ".{6}_C"}, {"_C", kCal}}},
-    {Family::Kel2030, "R_C_K_k_O_G_F",
+    {Family::Kel2030,
+     "R_C_K_k_O_G_F",
      {{"_C", kCal}, {"_K", kHex2}, {"_k", kHex2}, {"_O", kHex6}, {"_G", kHex8}, {"_F", kHex2}}},
-    {Family::Kel2030, "R_P_D_U_L_Q_T",
+    {Family::Kel2030,
+     "R_P_D_U_L_Q_T",
      {{"_P", kHex6}, {"_D", kHex6}, {"_U", kHex6}, {"_L", kLevels}, {"_Q", "[0-9A-F]+_T"}}},
-    {Family::Kel2030, "R_I_S_W_V",
+    {Family::Kel2030,
+     "R_I_S_W_V",
      {{"_I", "[0-9A-F ]{8}"}, {"_S", kHex2}, {"_W", "[0-9A-F ]{6}"}, {"_V", kHex2}}},
     {Family::Kel2030, "R_u_M1", {{"_u", "[0-4]"}, {"_M1", ".{0,16}$"}}},
     {Family::Kel2030, "R_D_P_Q_G", {{"_D", kHex6}, {"_P", kHex6}, {"_Q", kHex6}, {"_G", kHex8}}},
     {Family::Kel2232, "R_C_K_k_O_G_F", {{"_k", "[0-9A-F][13579BDF]"}, {"_O", kHex6}}},
     {Family::Kel2232, "R_P_D_U_L_Q_T", {{"_L", "2[0-9A-F]{12}_"}, {"_Q", "[0-9A-F]+_T"}}},
     // KEL-20: the head's own tag is the first field
-    {Family::Kel20, "R_A_F_j_C", {{"_A", ".{10}_F"}, {"_F", kHex2}, {"_j", ".{6}_C"}, {"_C", kCal}}},
-    {Family::Kel20, "R_R_K_P_D_U_C",
+    {Family::Kel20,
+     "R_A_F_j_C",
+     {{"_A", ".{10}_F"}, {"_F", kHex2}, {"_j", ".{6}_C"}, {"_C", kCal}}},
+    {Family::Kel20,
+     "R_R_K_P_D_U_C",
      {{"_R", "[0-9]{6}_"},
       {"_F", kHex2},
       {"_K", "[0-9A-F]{3}_"},
@@ -55,7 +62,8 @@ const std::vector<ReadCase> kReads = {
       {"_U", "[0-4]_"},
       {"_C", kCal}}},
     // the short form still carries the chirp rate
-    {Family::Kel20, "R_R_K_P_D_C",
+    {Family::Kel20,
+     "R_R_K_P_D_C",
      {{"_R", "[0-9]{6}_"}, {"_K", "[0-9A-F]{3}_"}, {"_U", "[0-4]_"}, {"_C", kCal}}},
     {Family::Kel20, "R_D", {{"_D", "[0-9]{7}$"}}},
 };
@@ -81,12 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReadLayout, ::testing::ValuesIn(kReads));
 
 struct Identification {
     Family family;
-    bool mark52;      // positions 7-8
-    bool wrongType;   // positions 7-10 "3.51"
+    bool mark52;     // positions 7-8
+    bool wrongType;  // positions 7-10 "3.51"
 };
 
-class IdentificationReply : public SimTest,
-                            public ::testing::WithParamInterface<Identification> {};
+class IdentificationReply : public SimTest, public ::testing::WithParamInterface<Identification> {};
 
 TEST_P(IdentificationReply, CarriesTheFamilyMarkAtPositionsSevenToTen) {
     const Identification& c = GetParam();
@@ -157,7 +164,9 @@ const std::vector<WriteCase> kWrites = {
     // "H1" shows as the high bit, which the program masks off
     {Family::Kel2030, "W_S00_H1_h0_F1", "R_I_S_W_V", {{"_S", "80"}}},
     {Family::Kel2030, "W_CS007530", "R_R_A_F_j_C", {{"_C", "S0000007530"}}},
-    {Family::Kel2030, "W_D0_P0_Q0_F1", "R_D_P_Q_G",
+    {Family::Kel2030,
+     "W_D0_P0_Q0_F1",
+     "R_D_P_Q_G",
      {{"_D", "000000"}, {"_P", "000000"}, {"_Q", "000000"}, {"_G", "000004D2"}}},
     {Family::Kel2030, "W_G0_F1", "R_D_P_Q_G", {{"_D", "0004D2"}, {"_G", "00000000"}}},
     {Family::Kel2030, "W_D0_P0_Q0_G0_F1", "R_D_P_Q_G", {{"_D", "000000"}, {"_G", "00000000"}}},

@@ -16,7 +16,7 @@ namespace sim::testing {
 namespace {
 
 class LinkOnSim : public ::testing::Test {
-protected:
+  protected:
     LinkOnSim()
         : reader(std::make_shared<Reader>(host.clock(), Timing::Wire())),
           link(host, state, MakePortFactory(reader)) {
@@ -56,7 +56,8 @@ TEST_P(DetectOnSim, TellsTheFamilyByItsMark) {
     EXPECT_EQ(link.DetectDosimeter(), c.detected);
     EXPECT_EQ(state.FamilyFlag, c.detected ? c.flag : -1);
     std::vector<std::string> texts;
-    for (const auto& m : host.messages) texts.push_back(m.text);
+    for (const auto& m : host.messages)
+        texts.push_back(m.text);
     EXPECT_EQ(texts, c.messages);
     host.advance(0.01);  // the acknowledgement is still on the wire
     // poll, identification, acknowledgement (also for the refused type)
@@ -65,11 +66,10 @@ TEST_P(DetectOnSim, TellsTheFamilyByItsMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, DetectOnSim,
-    ::testing::Values(Detection{Family::Kel2030, true, 1, {}},
-                      Detection{Family::Kel2232, true, 1, {}},
-                      Detection{Family::Kel20, true, 0, {}},
-                      Detection{Family::WrongType, false, 0,
-                                {"Wrong Dosimeter Type, Remove Dosimeter !"}}));
+    ::testing::Values(
+        Detection{Family::Kel2030, true, 1, {}}, Detection{Family::Kel2232, true, 1, {}},
+        Detection{Family::Kel20, true, 0, {}},
+        Detection{Family::WrongType, false, 0, {"Wrong Dosimeter Type, Remove Dosimeter !"}}));
 
 TEST_F(LinkOnSim, EmptyReaderIsNotReadyAndHearsNothing) {
     EXPECT_FALSE(link.ReaderReady());
@@ -122,7 +122,8 @@ TEST_F(LinkOnSim, PiecesOfAReplyAreJoined) {
     EXPECT_TRUE(link.SendCommand("R_P_D_U_L_Q_T"));
     EXPECT_EQ(reader->received().size(), 1u);
     const std::size_t chars = state.ReplyString.size() + 3;  // checksum and carriage return
-    const double gaps = static_cast<double>((chars - 1) / 8) * 0.3;
+    const std::size_t gapCount = (chars - 1) / 8;  // between pieces of 8
+    const double gaps = static_cast<double>(gapCount) * 0.3;
     EXPECT_NEAR(host.now() - t0, wire("R_P_D_U_L_Q_T", state.ReplyString) + gaps, 1e-6);
 }
 

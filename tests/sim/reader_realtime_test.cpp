@@ -32,7 +32,8 @@ TEST(ReaderRealTime, ReplyTakesItsWireTime) {
             continue;
         }
         const int c = port.readChar();
-        if (c == '\r') break;
+        if (c == '\r')
+            break;
         line += static_cast<char>(c);
     }
     const double elapsed = clock.now() - t0;

@@ -153,7 +153,7 @@ TEST_F(SimTest, ClearedFaultsDoNothing) {
 
 // Virtual wire time from here on.
 class WireTest : public SimTest {
-protected:
+  protected:
     void SetUp() override { reader->setTiming(Timing::Wire(0.005)); }
 
     // Every character of the next line with the time it became readable.
@@ -167,7 +167,8 @@ protected:
             }
             const int c = port.readChar();
             got.emplace_back(static_cast<char>(c), clock.now());
-            if (c == '\r') break;
+            if (c == '\r')
+                break;
         }
         return got;
     }
@@ -243,8 +244,9 @@ TEST_F(WireTest, SplitReplyComesInPiecesWithGaps) {
     ASSERT_EQ(got.back().first, '\r');
     const double begin = t0 + static_cast<double>(frame.size() + 1) * kChar + 0.005;
     for (std::size_t i = 0; i < got.size(); ++i) {
-        const double expected = begin + static_cast<double>(i + 1) * kChar +
-                                static_cast<double>(i / 4) * 0.1;
+        const std::size_t piece = i / 4;
+        const double expected =
+            begin + static_cast<double>(i + 1) * kChar + static_cast<double>(piece) * 0.1;
         EXPECT_NEAR(got[i].second, expected, 1e-9) << "character " << i;
     }
     // the next reply is whole again
@@ -276,8 +278,8 @@ TEST_F(WireTest, RemovalDuringTheReplyCutsItAndDropsDsrThen) {
     const std::size_t half = (whole->size() + 1) / 2;
     EXPECT_EQ(got, whole->substr(0, half));
     // the wait ended with the removal, when the next character would have been complete
-    EXPECT_NEAR(clock.now() - t0,
-                static_cast<double>(frame.size() + 1 + half + 1) * kChar + 0.005, 1e-9);
+    EXPECT_NEAR(clock.now() - t0, static_cast<double>(frame.size() + 1 + half + 1) * kChar + 0.005,
+                1e-9);
     EXPECT_FALSE(reader->present());
 }
 

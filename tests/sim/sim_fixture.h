@@ -16,7 +16,7 @@ namespace sim::testing {
 
 // A reader on a virtual clock and one open port onto it, as the program holds it.
 class SimTest : public ::testing::Test {
-protected:
+  protected:
     SimTest() : reader(std::make_shared<Reader>(clock, Timing::Instant())), port(reader) {
         port.setDevice("sim");
         EXPECT_TRUE(port.open().ok);
@@ -29,13 +29,15 @@ protected:
         const double start = clock.now();
         while (true) {
             const double left = timeout - (clock.now() - start);
-            if (left <= 0) return std::nullopt;
+            if (left <= 0)
+                return std::nullopt;
             if (port.bytesAvailable() <= 0) {
                 port.waitForInput(left);
                 continue;
             }
             const int c = port.readChar();
-            if (c == '\r') return buffer;
+            if (c == '\r')
+                return buffer;
             buffer += static_cast<char>(c);
         }
     }
@@ -69,7 +71,8 @@ protected:
 inline std::string Field(const std::string& reply, std::string_view tag,
                          std::size_t length = std::string::npos) {
     const std::size_t p = reply.find(tag);
-    if (p == std::string::npos) return {};
+    if (p == std::string::npos)
+        return {};
     return reply.substr(p + tag.size(), length);
 }
 

@@ -29,7 +29,8 @@ TEST_F(SimTest, TheDosimeterOutlivesThePortsThatViewIt) {
     ASSERT_TRUE(next.open().ok);
     next.write(comm::Frame("R_u_M1") + "\r");
     std::string got;
-    for (int c = next.readChar(); c >= 0 && c != '\r'; c = next.readChar()) got += static_cast<char>(c);
+    for (int c = next.readChar(); c >= 0 && c != '\r'; c = next.readChar())
+        got += static_cast<char>(c);
     std::string reply;
     ASSERT_EQ(comm::CheckReplyLine(got, reply), comm::ReplyCheck::Accepted);
     EXPECT_EQ(Field(reply, "_M1", 4), "KEPT");
@@ -101,7 +102,8 @@ TEST_F(SimTest, FactoryPortsViewTheSameReader) {
 
 TEST_F(SimTest, ReceiveBufferOverflowLosesTheSurplus) {
     reader->insert(Family::Kel2030);
-    for (int i = 0; i < 3000; ++i) port.write("&\r");
+    for (int i = 0; i < 3000; ++i)
+        port.write("&\r");
     EXPECT_EQ(port.bytesAvailable(), 4096);
 }
 

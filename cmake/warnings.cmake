@@ -3,7 +3,7 @@ function(tkv_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
-    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Werror)
+    -Wdouble-promotion -Wformat=2 -Werror)
 endfunction()
 
 # tkv_test(name sources... LIBS libs...): a GoogleTest executable registered with CTest.

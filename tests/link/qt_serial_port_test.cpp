@@ -6,11 +6,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "core/shared_state.h"
+#include "link/link.h"
+#include "tools/term/console_host.h"
 
 // The real adapter on a pseudo-terminal pair: the test holds the master side, the port opens the
 // slave by its path. Pseudo-terminals have no modem lines and no line timing.
@@ -35,6 +43,7 @@ public:
     void send(const std::string& bytes) const {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
+    int master() const { return master_; }
     // Reads until `count` bytes have come or a second passes without any.
     std::string receive(size_t count) const {
         std::string got;
@@ -132,6 +141,46 @@ TEST(QtSerialPortOpen, MissingDeviceNamesTheDevice) {
     EXPECT_NE(r.error.find("/dev/tkv-no-such-port"), std::string::npos) << r.error;
     EXPECT_EQ(port->bytesAvailable(), 0);
     EXPECT_FALSE(port->waitForInput(0.01));
+}
+
+// The link itself over the real adapter: a reader on the other end answers the frame.
+TEST(QtSerialPortLink, ExchangeOverPseudoTerminal) {
+    PtyPair pty;
+    ASSERT_FALSE(pty.path().empty());
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        std::string line;
+        while (!stop) {
+            pollfd p{pty.master(), POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char c = 0;
+            if (::read(pty.master(), &c, 1) != 1) break;
+            if (c != '\r') {
+                line += c;
+                continue;
+            }
+            const std::string reply = line == "#R_A4C" ? std::string("#R_A\xFF\x01" "52??\r", 11)
+                                                       : std::string("%\r");
+            if (::write(pty.master(), reply.data(), reply.size()) < 0) break;
+            line.clear();
+        }
+    });
+    core::SteadyClock clock;
+    std::ostringstream messages;
+    term::ConsoleHost host(clock, messages);
+    core::SharedState state;
+    state.PortDevice = pty.path();
+    comm::Link link(host, state, comm::MakeQtSerialPort);
+    link.openPort();
+    ASSERT_TRUE(link.portOpen()) << messages.str();
+    EXPECT_FALSE(link.ReaderReady());  // no DSR line on a pseudo-terminal
+    link.setAssumeReady(true);
+    std::string reply;
+    EXPECT_TRUE(link.Exchange("#R_A4C", reply));
+    EXPECT_EQ(reply, std::string("#R_A\xFF\x01" "52", 8));
+    EXPECT_EQ(messages.str(), "");
+    stop = true;
+    reader.join();
 }
 
 }  // namespace

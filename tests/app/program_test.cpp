@@ -158,8 +158,11 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     shell::Shell shell(fake, state, link, dir.str());
     auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
     app::SimPanel panel(fake, reader);
+    kel2030::Config22Window config22(fake, state, link, shell.mainWindow().picStatusbar1,
+                                     shell.mainWindow().picStatusbar2);
     std::vector<core::Window*> windows = shell.windows();
     windows.push_back(&panel);
+    windows.push_back(&config22);
 
     for (const ui::Layout& layout : ui::allLayouts()) {
         core::Window* w = nullptr;

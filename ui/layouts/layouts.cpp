@@ -1,5 +1,6 @@
 #include "ui/layout.h"
 
+#include "ui/layouts/config22.h"
 #include "ui/layouts/shell_dialogs.h"
 #include "ui/layouts/sim_panel.h"
 
@@ -15,6 +16,7 @@ constexpr Layout kLayouts[] = {
     {"frmInsert", layouts::kFrmInsert},
     {"frmAbout", layouts::kFrmAbout},
     {"frmSimulator", layouts::kFrmSimulator},
+    {"frmConfig22", layouts::kFrmConfig22},
 };
 }  // namespace
 

@@ -2,8 +2,9 @@
 
 #include "ui/layout.h"
 
-// frmConfig22, the KEL-20/30 (KEL-22/32) configuration window: identity and counters on the
-// left, read-outs and alarms in the middle, the option groups on the right, the buttons below.
+// frmConfig22, the KEL-20/30 (KEL-22/32) configuration window: identity, counters and the flag
+// legend on the left, read-outs and alarms in the middle, the option groups on the right, the
+// buttons below.
 namespace ui::layouts {
 
 inline constexpr Place kFrmConfig22[] = {
@@ -34,6 +35,8 @@ inline constexpr Place kFrmConfig22[] = {
     {"TxtID", "counters", 2, 1},
     {"Label15", "counters", 3, 0, 1, 1, Align::Right},
     {"txtMemo", "counters", 3, 1, 2},
+    // the flag legend, shown by a click on "Errors:"
+    {"lstErrors", "left", 2, 0},
 
     // read-outs and error flags
     {"readouts", "middle", 0, 0},
@@ -58,7 +61,6 @@ inline constexpr Place kFrmConfig22[] = {
     {"lblFlag_5", "flags", 0, 5},
     {"lblFlag_6", "flags", 0, 6},
     {"lblFlag_7", "flags", 0, 7},
-    {"lstErrors", "readouts", 5, 0, 3},
 
     // alarms
     {"alarms", "middle", 1, 0},

@@ -135,7 +135,9 @@ core::Answer QtHost::message(const core::Message& m) {
     QString title = QString::fromStdString(m.title);
     if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
     const ButtonSet set = qtButtons(m.buttons);
+    // Over the modal dialog that asked, else over the program's frame.
     QWidget* parent = QApplication::activeModalWidget();
+    if (!parent && mainWindow_) parent = widget(*mainWindow_);
     if (!parent) parent = QApplication::activeWindow();
     QMessageBox box(qtIcon(m.icon), title, text, set.buttons, parent);
     box.setTextFormat(Qt::PlainText);

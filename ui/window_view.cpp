@@ -560,9 +560,20 @@ void WindowView::arrangeTable(std::vector<core::Control*>& rest) {
     }
 }
 
-// Controls without a place: a label shares a row with the control after it, a frame holds the
-// controls registered after it up to the next frame or button, buttons form the last row.
+// Controls without a place, in registration order: a label whose caption ends in ":" begins a
+// row and the controls after it (up to the next such label) sit beside it; a frame holds the
+// controls after it up to the next frame, button or such label; buttons form the last row.
 void WindowView::arrangeAuto(QGridLayout* grid, int row, std::vector<core::Control*> controls) {
+    constexpr size_t kMaxBeside = 8;
+    auto caption = [](const core::Control* c) {
+        auto* l = dynamic_cast<const core::Label*>(c);
+        return l && !dynamic_cast<const core::Frame*>(c) && !l->caption().empty() &&
+               l->caption().back() == ':';
+    };
+    auto ends = [&](const core::Control* c) {
+        return dynamic_cast<const core::Frame*>(c) || dynamic_cast<const core::CommandButton*>(c) ||
+               caption(c);
+    };
     std::vector<QWidget*> buttons;
     for (size_t i = 0; i < controls.size(); ++i) {
         core::Control* c = controls[i];
@@ -571,25 +582,30 @@ void WindowView::arrangeAuto(QGridLayout* grid, int row, std::vector<core::Contr
             buttons.push_back(w);
             continue;
         }
+        size_t j = i + 1;
         if (dynamic_cast<core::Frame*>(c)) {
             std::vector<core::Control*> inside;
-            size_t j = i + 1;
-            while (j < controls.size() && !dynamic_cast<core::Frame*>(controls[j]) &&
-                   !dynamic_cast<core::CommandButton*>(controls[j])) {
-                inside.push_back(controls[j++]);
-            }
+            while (j < controls.size() && !ends(controls[j])) inside.push_back(controls[j++]);
             auto* frameGrid = static_cast<QGridLayout*>(w->layout());
             arrangeAuto(frameGrid, frameGrid->rowCount(), inside);
             grid->addWidget(w, row++, 0, 1, 2);
             i = j - 1;
             continue;
         }
-        const bool label = dynamic_cast<core::Label*>(c) != nullptr;
-        if (label && i + 1 < controls.size() && !dynamic_cast<core::Frame*>(controls[i + 1]) &&
-            !dynamic_cast<core::CommandButton*>(controls[i + 1])) {
+        if (caption(c)) {
             grid->addWidget(w, row, 0);
-            grid->addWidget(widget(controls[i + 1]->name()), row++, 1);
-            ++i;
+            auto* beside = new QWidget(grid->parentWidget());
+            auto* h = new QHBoxLayout(beside);
+            h->setContentsMargins(0, 0, 0, 0);
+            while (j < controls.size() && j - i <= kMaxBeside && !ends(controls[j]) &&
+                   !dynamic_cast<core::ListBox*>(controls[j])) {
+                QWidget* v = widget(controls[j++]->name());
+                v->setParent(beside);
+                h->addWidget(v);
+            }
+            h->addStretch(1);
+            grid->addWidget(beside, row++, 1);
+            i = j - 1;
             continue;
         }
         grid->addWidget(w, row++, 0, 1, 2);
@@ -629,7 +645,7 @@ void WindowView::fitSize() {
     if (w_.kind() == core::WindowKind::Child && w_.width() <= 0) {
         // Wide enough for the caption beside the title bar's buttons.
         const int title = top_->fontMetrics().horizontalAdvance(q(w_.caption()));
-        client.setWidth(std::max(client.width(), title + 6 * top_->fontMetrics().height()));
+        client.setWidth(std::max(client.width(), title + 9 * top_->fontMetrics().height()));
     }
     bodyHeight_ = 0;
     if (w_.width() > 0) {
@@ -677,7 +693,8 @@ void WindowView::show() {
             r.moveCenter(screen.center());
             top_->move(r.topLeft());
         } else if (w_.kind() == core::WindowKind::Main && (w_.width() <= 0 || w_.height() <= 0)) {
-            top_->resize(960, 720);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            top_->resize(std::min(1000, screen.width()), std::min(820, screen.height()));
         }
     }
     top_->show();

@@ -149,6 +149,9 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
     auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
     app::SimPanel panel(fake, reader);
     expectBound(panel);
+    kel2030::Config22Window config22(fake, state, link, shell.mainWindow().picStatusbar1,
+                                     shell.mainWindow().picStatusbar2);
+    expectBound(config22);
 }
 
 TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {

@@ -328,10 +328,18 @@ TEST_F(WindowViewTest, ALayoutTablePlacesControlsInFramesAndPanels) {
     QWidget* panel = view.widget("buttons");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(view.widget("Cancel")->parentWidget(), panel);
-    // Not in the table: arranged below it, in the same body.
-    EXPECT_EQ(view.widget("txtAl_0")->parentWidget(), frame->parentWidget());
+    // Not in the table: arranged below it, in the same body; the boxes beside the label
+    // whose caption ends in ":".
+    QWidget* body = frame->parentWidget();
+    EXPECT_EQ(view.widget("Label1")->parentWidget(), body);
+    EXPECT_TRUE(body->isAncestorOf(view.widget("txtAl_0")));
+    EXPECT_FALSE(frame->isAncestorOf(view.widget("txtAl_0")));
     view.show();
     EXPECT_LT(view.widget("Frame2")->y(), view.widget("Label1")->y());
+    const QPoint label = view.widget("Label1")->mapTo(body, QPoint(0, 0));
+    const QPoint box = view.widget("txtAl_0")->mapTo(body, QPoint(0, 0));
+    EXPECT_GT(box.x(), label.x());
+    EXPECT_LT(std::abs(box.y() - label.y()), view.widget("txtAl_0")->height());
 }
 
 struct Tall : core::Window {

@@ -42,7 +42,8 @@ struct Rig {
     std::ostringstream messages;
     term::ConsoleHost host{clock, messages};
     core::SharedState state;
-    std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock, sim::Timing::Instant());
+    std::shared_ptr<sim::Reader> reader =
+        std::make_shared<sim::Reader>(clock, sim::Timing::Instant());
     comm::Link link{host, state, sim::MakePortFactory(reader)};
     comm::Tracing tracing{link, [this] { return clock.now(); }};
 
@@ -54,7 +55,8 @@ struct Rig {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
-        if (mode == Mode::Off) tracing.stop();
+        if (mode == Mode::Off)
+            tracing.stop();
         link.openPort();
     }
 };
@@ -66,7 +68,8 @@ double perExchange(Mode mode, int exchanges, const std::string& path) {
     std::string reply;
     int ok = 0;
     const double start = cpuSeconds();
-    for (int i = 0; i < exchanges; ++i) ok += rig.link.Exchange(frame, reply) ? 1 : 0;
+    for (int i = 0; i < exchanges; ++i)
+        ok += rig.link.Exchange(frame, reply) ? 1 : 0;
     const double cpu = cpuSeconds() - start;
     if (ok != exchanges) {
         std::fprintf(stderr, "only %d of %d exchanges succeeded\n", ok, exchanges);
@@ -109,8 +112,9 @@ int main(int argc, char** argv) {
     std::printf("  tracing never started  %.2f us CPU per exchange\n", never * 1e6);
     std::printf("  tracing off            %.2f us  (%+.1f %%, goal <= %.0f %%: %s)\n", off * 1e6,
                 offShare * 100, kOffGoal * 100, offShare <= kOffGoal ? "met" : "MISSED");
-    std::printf("  tracing on             %.2f us  (+%.2f us: two lines written and flushed; "
-                "%ju bytes per run)\n",
-                on * 1e6, (on - never) * 1e6, static_cast<uintmax_t>(lines));
+    std::printf(
+        "  tracing on             %.2f us  (+%.2f us: two lines written and flushed; "
+        "%ju bytes per run)\n",
+        on * 1e6, (on - never) * 1e6, static_cast<uintmax_t>(lines));
     return 0;
 }

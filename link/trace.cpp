@@ -38,7 +38,8 @@ std::unique_ptr<Trace> Trace::open(const std::string& path, Clock clock, std::st
     if (!t->out_) {
         const int err = errno;
         error = "The trace file " + path + " could not be opened";
-        if (err != 0) error += std::string(": ") + std::strerror(err);
+        if (err != 0)
+            error += std::string(": ") + std::strerror(err);
         error += ".";
         return nullptr;
     }
@@ -46,23 +47,27 @@ std::unique_ptr<Trace> Trace::open(const std::string& path, Clock clock, std::st
 }
 
 void Trace::line(char mark, std::string_view text) {
-    if (failed_) return;
+    if (failed_)
+        return;
     // The program's text files end their lines with CR LF.
     out_ << TraceLine(clock_ ? clock_() : 0.0, mark, text) << "\r\n";
     out_.flush();
-    if (!out_) failed_ = true;
+    if (!out_)
+        failed_ = true;
 }
 
 bool Tracing::start(const std::string& path, std::string& error) {
     stop();
     trace_ = Trace::open(path, clock_, error);
-    if (!trace_) return false;
+    if (!trace_)
+        return false;
     link_.addObserver(trace_.get());
     return true;
 }
 
 void Tracing::stop() {
-    if (!trace_) return;
+    if (!trace_)
+        return;
     link_.removeObserver(trace_.get());
     trace_.reset();
 }

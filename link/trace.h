@@ -21,7 +21,7 @@ std::string TraceLine(double seconds, char mark, std::string_view text);
 // link event ("T ! WHAT"), appended to a file and flushed as it happens. It sees only reader
 // traffic, so nothing the operator types into the program's own dialogs reaches it.
 class Trace final : public LinkObserver {
-public:
+  public:
     // Seconds since the program started.
     using Clock = std::function<double()>;
 
@@ -36,7 +36,7 @@ public:
     void received(const std::string& raw) override { line('<', raw); }
     void event(const std::string& what) override { line('!', what); }
 
-private:
+  private:
     Trace(std::string path, Clock clock) : path_(std::move(path)), clock_(std::move(clock)) {}
     void line(char mark, std::string_view text);
 
@@ -48,7 +48,7 @@ private:
 
 // Starts and stops the trace of one link; the --trace option and the Options menu share it.
 class Tracing {
-public:
+  public:
     Tracing(Link& link, Trace::Clock clock) : link_(link), clock_(std::move(clock)) {}
     ~Tracing() { stop(); }
     Tracing(const Tracing&) = delete;
@@ -62,7 +62,7 @@ public:
     // The file being traced into; empty when off.
     std::string path() const { return trace_ ? trace_->path() : std::string(); }
 
-private:
+  private:
     Link& link_;
     Trace::Clock clock_;
     std::unique_ptr<Trace> trace_;

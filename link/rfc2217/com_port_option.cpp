@@ -5,12 +5,14 @@
 namespace comm::rfc2217 {
 
 namespace {
-std::string request(uint8_t command, std::string value) {
+std::string request(uint8_t command, const std::string& value) {
     return Subnegotiation(telnet::COM_PORT_OPTION,
                           std::string(1, static_cast<char>(command)) + value);
 }
 
-std::string oneByte(uint8_t v) { return std::string(1, static_cast<char>(v)); }
+std::string oneByte(uint8_t v) {
+    return std::string(1, static_cast<char>(v));
+}
 
 uint8_t parityCode(char parity) {
     switch (parity) {
@@ -53,7 +55,8 @@ std::string LineSetup(const LineSettings& s, bool dtr, bool rts) {
 }
 
 std::optional<bool> DsrFromNotification(std::string_view payload) {
-    if (payload.size() < 2) return std::nullopt;
+    if (payload.size() < 2)
+        return std::nullopt;
     if (static_cast<uint8_t>(payload[0]) != comport::NOTIFY_MODEMSTATE + comport::kServerOffset) {
         return std::nullopt;
     }

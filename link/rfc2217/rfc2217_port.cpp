@@ -24,7 +24,7 @@ namespace comm::rfc2217 {
 namespace {
 
 // Received data beyond this is dropped, as a serial port's own buffer would overflow.
-constexpr size_t kMaxInput = 64 * 1024;
+constexpr size_t kMaxInput = size_t{64} * 1024;
 // TCP keep-alive: a server that vanished without closing is noticed after about 25 s.
 constexpr int kKeepIdle = 10;
 constexpr int kKeepInterval = 5;
@@ -36,16 +36,21 @@ double monotonicSeconds() {
 }
 
 int toPollMs(double seconds) {
-    if (seconds <= 0) return 0;
+    if (seconds <= 0)
+        return 0;
     return static_cast<int>(std::min(std::ceil(seconds * 1000.0), 86400000.0));
 }
 
-std::string systemError(int err) { return std::strerror(err); }
+std::string systemError(int err) {
+    return std::strerror(err);
+}
 
 bool startsWithScheme(std::string_view device) {
-    if (device.size() < kScheme.size()) return false;
+    if (device.size() < kScheme.size())
+        return false;
     for (size_t i = 0; i < kScheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(device[i])) != kScheme[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(device[i])) != kScheme[i])
+            return false;
     }
     return true;
 }
@@ -61,7 +66,9 @@ void setOption(int fd, int level, int name, int value) {
 
 }  // namespace
 
-bool IsNetworkPortName(std::string_view device) { return startsWithScheme(device); }
+bool IsNetworkPortName(std::string_view device) {
+    return startsWithScheme(device);
+}
 
 std::optional<ServerAddress> ParseNetworkPortName(std::string_view device, std::string& error) {
     if (!startsWithScheme(device)) {
@@ -69,7 +76,8 @@ std::optional<ServerAddress> ParseNetworkPortName(std::string_view device, std::
         return std::nullopt;
     }
     std::string_view rest = device.substr(kScheme.size());
-    while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    while (!rest.empty() && rest.back() == '/')
+        rest.remove_suffix(1);
     ServerAddress a;
     std::string_view portText;
     if (!rest.empty() && rest.front() == '[') {
@@ -97,9 +105,9 @@ std::optional<ServerAddress> ParseNetworkPortName(std::string_view device, std::
         error = "no server given (rfc2217://HOST:PORT)";
         return std::nullopt;
     }
-    const bool digits = !portText.empty() && portText.size() <= 5 &&
-                        std::all_of(portText.begin(), portText.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !portText.empty() && portText.size() <= 5 &&
+        std::all_of(portText.begin(), portText.end(), [](char c) { return c >= '0' && c <= '9'; });
     const long port = digits ? std::stol(std::string(portText)) : 0;
     if (port < 1 || port > 65535) {
         error = "the TCP port must be a number from 1 to 65535";
@@ -109,12 +117,14 @@ std::optional<ServerAddress> ParseNetworkPortName(std::string_view device, std::
     return a;
 }
 
-Rfc2217Port::Rfc2217Port(Timeouts timeouts)
+Rfc2217Port::Rfc2217Port(const Timeouts& timeouts)
     : timeouts_(timeouts),
       negotiator_({telnet::BINARY, telnet::SGA, telnet::COM_PORT_OPTION},
                   {telnet::BINARY, telnet::SGA}) {}
 
-Rfc2217Port::~Rfc2217Port() { closeSocket(); }
+Rfc2217Port::~Rfc2217Port() {
+    closeSocket();
+}
 
 OpenResult Rfc2217Port::open() {
     close();
@@ -122,8 +132,10 @@ OpenResult Rfc2217Port::open() {
     OpenResult result;
     std::string error;
     const std::optional<ServerAddress> address = ParseNetworkPortName(device_, error);
-    if (address) error = connectTo(*address);
-    if (error.empty()) error = negotiate();
+    if (address)
+        error = connectTo(*address);
+    if (error.empty())
+        error = negotiate();
     if (!error.empty()) {
         closeSocket();
         result.error = "Network serial port " + device_ + " could not be opened: " + error + ".";
@@ -139,7 +151,8 @@ std::string Rfc2217Port::connectTo(const ServerAddress& address) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int rc = getaddrinfo(address.host.c_str(), address.port.c_str(), &hints, &found);
-    if (rc != 0) return gai_strerror(rc);
+    if (rc != 0)
+        return gai_strerror(rc);
     const std::unique_ptr<addrinfo, AddrInfoFree> list(found);
 
     std::string error = "no address for the server";
@@ -195,7 +208,8 @@ std::string Rfc2217Port::negotiate() {
     dsr_ = false;
     dsrChanged_ = false;
     rtsConfirmed_ = false;
-    if (!sendRaw(negotiator_.start())) return lostReason_;
+    if (!sendRaw(negotiator_.start()))
+        return lostReason_;
 
     const auto agreed = [this] {
         return negotiator_.us(telnet::COM_PORT_OPTION) == OptionNegotiator::State::Yes ||
@@ -207,20 +221,25 @@ std::string Rfc2217Port::negotiate() {
             return "the server does not offer serial port control (RFC 2217)";
         }
         const double left = deadline - monotonicSeconds();
-        if (left <= 0) return "the server did not answer the RFC 2217 negotiation";
+        if (left <= 0)
+            return "the server did not answer the RFC 2217 negotiation";
         pump(toPollMs(left));
-        if (!isOpen()) return lostReason_;
+        if (!isOpen())
+            return lostReason_;
     }
-    if (!sendRaw(LineSetup(settings_, dtr_, rts_))) return lostReason_;
+    if (!sendRaw(LineSetup(settings_, dtr_, rts_)))
+        return lostReason_;
     // The server confirms each setting in order; once RTS, the last one, is confirmed, nothing
     // we send can go out at the old speed, and a modem state the server reports on agreeing to
     // the option has arrived. A server that never confirms costs one negotiation time-out.
     const double settled = monotonicSeconds() + timeouts_.negotiate;
     while (!rtsConfirmed_) {
         const double left = settled - monotonicSeconds();
-        if (left <= 0) break;
+        if (left <= 0)
+            break;
         pump(toPollMs(left));
-        if (!isOpen()) return lostReason_;
+        if (!isOpen())
+            return lostReason_;
     }
     return {};
 }
@@ -233,12 +252,14 @@ void Rfc2217Port::close() {
 }
 
 void Rfc2217Port::closeSocket() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
     fd_ = -1;
 }
 
 void Rfc2217Port::lose(std::string reason) {
-    if (lostReason_.empty()) lostReason_ = std::move(reason);
+    if (lostReason_.empty())
+        lostReason_ = std::move(reason);
     close();
 }
 
@@ -253,8 +274,10 @@ int Rfc2217Port::bytesAvailable() {
 }
 
 int Rfc2217Port::readChar() {
-    if (available() == 0) pump(0);
-    if (available() == 0) return -1;
+    if (available() == 0)
+        pump(0);
+    if (available() == 0)
+        return -1;
     const auto c = static_cast<unsigned char>(input_[readPos_++]);
     if (readPos_ == input_.size()) {
         input_.clear();
@@ -264,7 +287,8 @@ int Rfc2217Port::readChar() {
 }
 
 void Rfc2217Port::write(std::string_view data) {
-    if (!isOpen()) return;
+    if (!isOpen())
+        return;
     sendRaw(EscapeData(data));
 }
 
@@ -274,20 +298,23 @@ bool Rfc2217Port::waitForInput(double maxSeconds) {
     pump(0);
     while (available() == 0 && isOpen() && !dsrChanged_) {
         const double left = deadline - monotonicSeconds();
-        if (left <= 0) break;
+        if (left <= 0)
+            break;
         pump(toPollMs(left));
     }
     return available() > 0;
 }
 
 void Rfc2217Port::pump(int timeoutMs) {
-    if (!isOpen()) return;
+    if (!isOpen())
+        return;
     pollfd p{fd_, POLLIN, 0};
     int n;
     do {
         n = ::poll(&p, 1, timeoutMs);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
 
     std::array<char, 4096> chunk{};
     std::string data;
@@ -299,13 +326,16 @@ void Rfc2217Port::pump(int timeoutMs) {
             return;
         }
         if (got < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
             lose(systemError(errno));
             return;
         }
         decoder_.feed(std::string_view(chunk.data(), static_cast<size_t>(got)), data, commands);
-        if (static_cast<size_t>(got) < chunk.size()) break;
+        if (static_cast<size_t>(got) < chunk.size())
+            break;
     }
     if (readPos_ > 0 && readPos_ == input_.size()) {
         input_.clear();
@@ -318,20 +348,24 @@ void Rfc2217Port::pump(int timeoutMs) {
 
 void Rfc2217Port::handle(const std::vector<TelnetDecoder::Command>& commands) {
     for (const TelnetDecoder::Command& c : commands) {
-        if (!isOpen()) return;
+        if (!isOpen())
+            return;
         switch (c.kind) {
             case TelnetDecoder::Command::Kind::Negotiation: {
                 const std::string reply = negotiator_.receive(c.verb, c.option);
-                if (!reply.empty()) sendRaw(reply);
+                if (!reply.empty())
+                    sendRaw(reply);
                 break;
             }
             case TelnetDecoder::Command::Kind::Subnegotiation:
                 if (c.option == telnet::COM_PORT_OPTION) {
                     if (const std::optional<bool> dsr = DsrFromNotification(c.payload)) {
-                        if (*dsr != dsr_) dsrChanged_ = true;
+                        if (*dsr != dsr_)
+                            dsrChanged_ = true;
                         dsr_ = *dsr;
                     }
-                    if (ConfirmsRts(c.payload, rts_)) rtsConfirmed_ = true;
+                    if (ConfirmsRts(c.payload, rts_))
+                        rtsConfirmed_ = true;
                 }
                 break;
             case TelnetDecoder::Command::Kind::Other:
@@ -343,13 +377,15 @@ void Rfc2217Port::handle(const std::vector<TelnetDecoder::Command>& commands) {
 bool Rfc2217Port::sendRaw(std::string_view bytes) {
     const double deadline = monotonicSeconds() + timeouts_.send;
     while (!bytes.empty()) {
-        if (!isOpen()) return false;
+        if (!isOpen())
+            return false;
         const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             bytes.remove_prefix(static_cast<size_t>(sent));
             continue;
         }
-        if (errno == EINTR) continue;
+        if (errno == EINTR)
+            continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
             lose(systemError(errno));
             return false;
@@ -366,7 +402,8 @@ bool Rfc2217Port::sendRaw(std::string_view bytes) {
 
 PortFactory WithNetworkPorts(PortFactory inner) {
     return [inner = std::move(inner)](const std::string& device) -> std::unique_ptr<SerialPort> {
-        if (IsNetworkPortName(device)) return std::make_unique<Rfc2217Port>();
+        if (IsNetworkPortName(device))
+            return std::make_unique<Rfc2217Port>();
         return inner ? inner(device) : nullptr;
     };
 }

@@ -36,8 +36,8 @@ struct Timeouts {
 // (RFC 2217). Qt-free: POSIX sockets and poll(), so waits block in the kernel like the local port
 // and the client runs in any test without an event loop.
 class Rfc2217Port final : public SerialPort {
-public:
-    explicit Rfc2217Port(Timeouts timeouts = {});
+  public:
+    explicit Rfc2217Port(const Timeouts& timeouts = {});
     ~Rfc2217Port() override;
     Rfc2217Port(const Rfc2217Port&) = delete;
     Rfc2217Port& operator=(const Rfc2217Port&) = delete;
@@ -62,7 +62,7 @@ public:
     // Why the connection ended, when it ended by itself.
     const std::string& lostReason() const { return lostReason_; }
 
-private:
+  private:
     // Takes in what the server has sent, waiting at most timeoutMs for the first of it.
     void pump(int timeoutMs);
     void handle(const std::vector<TelnetDecoder::Command>& commands);

@@ -9,7 +9,9 @@ namespace {
 // that a misbehaving server cannot make us grow a buffer without end.
 constexpr size_t kMaxSubnegotiation = 64;
 
-char byte(uint8_t b) { return static_cast<char>(b); }
+char byte(uint8_t b) {
+    return static_cast<char>(b);
+}
 
 bool contains(const std::vector<uint8_t>& v, uint8_t x) {
     return std::find(v.begin(), v.end(), x) != v.end();
@@ -21,7 +23,8 @@ std::string EscapeData(std::string_view data) {
     out.reserve(data.size());
     for (char c : data) {
         out += c;
-        if (static_cast<uint8_t>(c) == telnet::IAC) out += c;
+        if (static_cast<uint8_t>(c) == telnet::IAC)
+            out += c;
     }
     return out;
 }
@@ -52,7 +55,8 @@ void TelnetDecoder::feed(std::string_view bytes, std::string& data,
                 break;
             case State::SubIac:
                 if (b == telnet::IAC) {
-                    if (sub_.size() < kMaxSubnegotiation) sub_ += c;
+                    if (sub_.size() < kMaxSubnegotiation)
+                        sub_ += c;
                     state_ = State::Sub;
                     break;
                 }
@@ -133,7 +137,8 @@ std::string OptionNegotiator::receive(uint8_t verb, uint8_t option) {
     State& them = them_.at(option);
     switch (verb) {
         case telnet::DO:
-            if (!contains(ours_, option)) return Negotiation(telnet::WONT, option);
+            if (!contains(ours_, option))
+                return Negotiation(telnet::WONT, option);
             if (us == State::No) {
                 us = State::Yes;
                 return Negotiation(telnet::WILL, option);
@@ -141,7 +146,8 @@ std::string OptionNegotiator::receive(uint8_t verb, uint8_t option) {
             us = State::Yes;
             return {};
         case telnet::DONT:
-            if (us == State::WantYes) refusedUs_.at(option) = true;
+            if (us == State::WantYes)
+                refusedUs_.at(option) = true;
             if (us == State::Yes) {
                 us = State::No;
                 return Negotiation(telnet::WONT, option);

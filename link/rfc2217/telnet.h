@@ -35,7 +35,7 @@ std::string Subnegotiation(uint8_t option, std::string_view payload);
 // Splits the byte stream from the server into data and Telnet commands. Keeps its state between
 // calls, so a command cut across two reads is still recognised.
 class TelnetDecoder {
-public:
+  public:
     struct Command {
         enum class Kind { Negotiation, Subnegotiation, Other };
         Kind kind = Kind::Other;
@@ -47,7 +47,7 @@ public:
     // Appends the data bytes of `bytes` to `data` and the commands found to `commands`.
     void feed(std::string_view bytes, std::string& data, std::vector<Command>& commands);
 
-private:
+  private:
     enum class State { Data, Iac, Verb, Sub, SubIac };
     State state_ = State::Data;
     uint8_t verb_ = 0;
@@ -57,7 +57,7 @@ private:
 // The client's side of option negotiation (a simplified RFC 1143): answers the server's
 // requests, never answers an acknowledgement, so the two sides cannot loop.
 class OptionNegotiator {
-public:
+  public:
     enum class State { No, WantYes, Yes };
 
     // Options we ask to enable on our side (WILL) and on the server's side (DO). The server may
@@ -74,7 +74,7 @@ public:
     // The server turned down an option we asked for on our side.
     bool refusedUs(uint8_t option) const { return refusedUs_.at(option); }
 
-private:
+  private:
     std::vector<uint8_t> ours_, theirs_;
     std::array<State, 256> us_{};
     std::array<State, 256> them_{};

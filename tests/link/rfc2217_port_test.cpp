@@ -33,7 +33,8 @@ double seconds() {
 
 std::string bytes(std::initializer_list<int> b) {
     std::string s;
-    for (int x : b) s += static_cast<char>(x);
+    for (int x : b)
+        s += static_cast<char>(x);
     return s;
 }
 
@@ -41,7 +42,8 @@ std::string bytes(std::initializer_list<int> b) {
 bool waitUntil(SerialPort& port, const std::function<bool()>& cond, double limit = 5.0) {
     const double end = seconds() + limit;
     while (!cond()) {
-        if (seconds() >= end) return false;
+        if (seconds() >= end)
+            return false;
         port.waitForInput(0.1);
     }
     return true;
@@ -52,7 +54,8 @@ std::string readChars(SerialPort& port, size_t count, double limit = 5.0) {
     std::string got;
     const double end = seconds() + limit;
     while (got.size() < count && seconds() < end) {
-        if (!port.waitForInput(end - seconds())) continue;
+        if (!port.waitForInput(end - seconds()))
+            continue;
         for (int c = port.readChar(); c >= 0 && got.size() < count; c = port.readChar()) {
             got += static_cast<char>(c);
         }
@@ -63,7 +66,7 @@ std::string readChars(SerialPort& port, size_t count, double limit = 5.0) {
 // One connection on a listening socket of this process: sends `greeting` after accepting and
 // keeps the connection open until destroyed.
 class ScriptedTcpServer {
-public:
+  public:
     explicit ScriptedTcpServer(std::string greeting) : greeting_(std::move(greeting)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
@@ -84,7 +87,8 @@ public:
     ~ScriptedTcpServer() {
         ::shutdown(listener_, SHUT_RDWR);
         thread_.join();
-        if (client_ >= 0) ::close(client_);
+        if (client_ >= 0)
+            ::close(client_);
         ::close(listener_);
     }
     void send(const std::string& data) {
@@ -92,7 +96,7 @@ public:
     }
     std::string device() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
 
-private:
+  private:
     std::string greeting_;
     int listener_ = -1;
     std::atomic<int> client_{-1};
@@ -182,9 +186,10 @@ TEST(Rfc2217Dsr, LowUntilTheFirstNotificationThenFollowsIt) {
 // ---- pyserial's PortManager around the scripted reader ----
 
 class ReaderServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (access(kPython, X_OK) != 0) GTEST_SKIP() << "no " << kPython;
+        if (access(kPython, X_OK) != 0)
+            GTEST_SKIP() << "no " << kPython;
         server_ = std::make_unique<ReaderServer>();
         ASSERT_GT(server_->port, 0) << "the scripted reader server did not start";
     }
@@ -211,10 +216,11 @@ struct EventLog : LinkObserver {
 };
 
 class ReaderLinkTest : public ReaderServerTest {
-protected:
+  protected:
     void SetUp() override {
         ReaderServerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure())
+            return;
         state_.PortDevice = device();
         link_ = std::make_unique<Link>(host_, state_, WithNetworkPorts(nullptr));
         link_->addObserver(&log_);
@@ -223,7 +229,8 @@ protected:
         ASSERT_TRUE(process().waitFor("rts 1"));
     }
     bool readyWithin(bool want, double limit = 5.0) {
-        return waitUntil(*link_->port(), [&] { return link_->ReaderReady() == want; }, limit);
+        return waitUntil(
+            *link_->port(), [&] { return link_->ReaderReady() == want; }, limit);
     }
     RealTimeHost host_;
     core::SharedState state_;
@@ -239,8 +246,8 @@ TEST_F(ReaderLinkTest, ReaderReadyFollowsDsr) {
     EXPECT_TRUE(readyWithin(false));
     process().command("dsr 1");
     EXPECT_TRUE(readyWithin(true));
-    EXPECT_EQ(log_.events, (std::vector<std::string>{"open " + device(), "dsr-high", "dsr-low",
-                                                     "dsr-high"}));
+    EXPECT_EQ(log_.events,
+              (std::vector<std::string>{"open " + device(), "dsr-high", "dsr-low", "dsr-high"}));
 }
 
 TEST_F(ReaderLinkTest, DetectsAndReadsAKel2030) {
@@ -253,8 +260,8 @@ TEST_F(ReaderLinkTest, DetectsAndReadsAKel2030) {
     EXPECT_EQ(state_.ReplyString, "#R_C+00000003E8_KC8_k00_O000000_G0000000F_F00");
     EXPECT_TRUE(host_.messages.empty());
     // poll, identification, acknowledgement, read: what the reader received, in order
-    for (const std::string& line : {std::string("&"), Frame("R_A"), std::string("!"),
-                                    Frame("R_C_K_k_O_G_F")}) {
+    for (const std::string& line :
+         {std::string("&"), Frame("R_A"), std::string("!"), Frame("R_C_K_k_O_G_F")}) {
         std::string hex;
         for (char ch : line) {
             static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -337,7 +344,7 @@ TEST(Rfc2217LinkOpen, RefusedServerShowsTheReasonAndTracesIt) {
 // ---- pyserial's example server on a loop:// port ----
 
 class LoopServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (access(kPython, X_OK) != 0 || access(kExampleServer, R_OK) != 0) {
             GTEST_SKIP() << "pyserial's example server is not installed";
@@ -358,7 +365,8 @@ TEST_F(LoopServerTest, EveryByteValueComesBackUnchanged) {
     const OpenResult r = p.open();
     ASSERT_TRUE(r.ok) << r.error;
     std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
     all += bytes({255, 255, 255});  // a run of IAC bytes
     p.write(all);
     EXPECT_EQ(readChars(p, all.size()), all);

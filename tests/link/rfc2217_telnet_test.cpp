@@ -19,7 +19,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& c) {
 
 std::string bytes(std::initializer_list<int> b) {
     std::string s;
-    for (int x : b) s += static_cast<char>(x);
+    for (int x : b)
+        s += static_cast<char>(x);
     return s;
 }
 
@@ -28,7 +29,8 @@ constexpr int COM = 44, BIN = 0, SGA = 3, ECHO = 1;
 
 TEST(TelnetEscape, DoublesEveryIacAndNothingElse) {
     EXPECT_EQ(EscapeData("#R_A4C\r"), "#R_A4C\r");
-    EXPECT_EQ(EscapeData(bytes({'A', 255, 'B', 255, 255})), bytes({'A', 255, 255, 'B', 255, 255, 255, 255}));
+    EXPECT_EQ(EscapeData(bytes({'A', 255, 'B', 255, 255})),
+              bytes({'A', 255, 255, 'B', 255, 255, 255, 255}));
     EXPECT_EQ(EscapeData(bytes({0, 254, 240})), bytes({0, 254, 240}));
 }
 
@@ -74,7 +76,8 @@ TEST_P(TelnetDecode, SplitsDataFromCommands) {
     TelnetDecoder d;
     std::string data;
     std::vector<Cmd> commands;
-    for (const std::string& chunk : tc.chunks) d.feed(chunk, data, commands);
+    for (const std::string& chunk : tc.chunks)
+        d.feed(chunk, data, commands);
     EXPECT_EQ(data, tc.data);
     ASSERT_EQ(commands.size(), tc.commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -87,31 +90,39 @@ TEST_P(TelnetDecode, SplitsDataFromCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TelnetDecode,
-    ::testing::Values(
-        DecodeCase{"plain", {"!\r#R_A0152V3.1534\r"}, "!\r#R_A0152V3.1534\r", {}},
-        DecodeCase{"doubled_iac_is_data", {bytes({'a', IAC, IAC, 'b'})}, bytes({'a', 255, 'b'}), {}},
-        DecodeCase{"iac_pair_cut_across_reads", {bytes({'a', IAC}), bytes({IAC, 'b'})},
-                   bytes({'a', 255, 'b'}), {}},
-        DecodeCase{"negotiations_between_data",
-                   {bytes({'x', IAC, DO, COM, IAC, WILL, ECHO, 'y'})},
-                   "xy",
-                   {negotiation(DO, COM), negotiation(WILL, ECHO)}},
-        DecodeCase{"negotiation_cut_after_verb", {bytes({IAC, WILL}), bytes({SGA, 'z'})}, "z",
-                   {negotiation(WILL, SGA)}},
-        DecodeCase{"modem_state_notification",
-                   {bytes({'a', IAC, SB, COM, 107, 0x22, IAC, SE, 'b'})},
-                   "ab",
-                   {sub(COM, bytes({107, 0x22}))}},
-        DecodeCase{"escaped_iac_inside_subnegotiation",
-                   {bytes({IAC, SB, COM, 101, 0, 0, IAC}), bytes({IAC, 0, IAC, SE})},
-                   "",
-                   {sub(COM, bytes({101, 0, 0, 255, 0}))}},
-        DecodeCase{"nop_and_go_ahead_are_commands", {bytes({'a', IAC, 241, 'b', IAC, 249})}, "ab",
-                   {other(241), other(249)}},
-        DecodeCase{"unterminated_subnegotiation_is_dropped",
-                   {bytes({IAC, SB, COM, 107, 0x20, IAC, WILL, BIN, 'q'})},
-                   "q",
-                   {negotiation(WILL, BIN)}}),
+    ::testing::Values(DecodeCase{"plain", {"!\r#R_A0152V3.1534\r"}, "!\r#R_A0152V3.1534\r", {}},
+                      DecodeCase{"doubled_iac_is_data",
+                                 {bytes({'a', IAC, IAC, 'b'})},
+                                 bytes({'a', 255, 'b'}),
+                                 {}},
+                      DecodeCase{"iac_pair_cut_across_reads",
+                                 {bytes({'a', IAC}), bytes({IAC, 'b'})},
+                                 bytes({'a', 255, 'b'}),
+                                 {}},
+                      DecodeCase{"negotiations_between_data",
+                                 {bytes({'x', IAC, DO, COM, IAC, WILL, ECHO, 'y'})},
+                                 "xy",
+                                 {negotiation(DO, COM), negotiation(WILL, ECHO)}},
+                      DecodeCase{"negotiation_cut_after_verb",
+                                 {bytes({IAC, WILL}), bytes({SGA, 'z'})},
+                                 "z",
+                                 {negotiation(WILL, SGA)}},
+                      DecodeCase{"modem_state_notification",
+                                 {bytes({'a', IAC, SB, COM, 107, 0x22, IAC, SE, 'b'})},
+                                 "ab",
+                                 {sub(COM, bytes({107, 0x22}))}},
+                      DecodeCase{"escaped_iac_inside_subnegotiation",
+                                 {bytes({IAC, SB, COM, 101, 0, 0, IAC}), bytes({IAC, 0, IAC, SE})},
+                                 "",
+                                 {sub(COM, bytes({101, 0, 0, 255, 0}))}},
+                      DecodeCase{"nop_and_go_ahead_are_commands",
+                                 {bytes({'a', IAC, 241, 'b', IAC, 249})},
+                                 "ab",
+                                 {other(241), other(249)}},
+                      DecodeCase{"unterminated_subnegotiation_is_dropped",
+                                 {bytes({IAC, SB, COM, 107, 0x20, IAC, WILL, BIN, 'q'})},
+                                 "q",
+                                 {negotiation(WILL, BIN)}}),
     CaseName<DecodeCase>);
 
 TEST(TelnetDecode, OverlongSubnegotiationIsCut) {
@@ -127,8 +138,8 @@ TEST(TelnetDecode, OverlongSubnegotiationIsCut) {
 
 TEST(OptionNegotiation, OpensWithOurRequests) {
     OptionNegotiator n({BIN, SGA, COM}, {BIN, SGA});
-    EXPECT_EQ(n.start(), bytes({IAC, WILL, BIN, IAC, WILL, SGA, IAC, WILL, COM, IAC, DO, BIN,
-                                IAC, DO, SGA}));
+    EXPECT_EQ(n.start(),
+              bytes({IAC, WILL, BIN, IAC, WILL, SGA, IAC, WILL, COM, IAC, DO, BIN, IAC, DO, SGA}));
     EXPECT_EQ(n.us(COM), OptionNegotiator::State::WantYes);
 }
 
@@ -152,21 +163,21 @@ TEST_P(OptionNegotiationReplies, AnswersRequestsButNeverAcknowledgements) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionNegotiationReplies,
-    ::testing::Values(
-        NegotiationCase{"acknowledgements_get_no_answer",
-                        {{DO, COM}, {DO, BIN}, {WILL, BIN}, {WILL, SGA}, {DO, COM}},
-                        ""},
-        NegotiationCase{"unknown_offers_are_refused",
-                        {{WILL, ECHO}, {DO, ECHO}, {DO, 24}},
-                        bytes({IAC, DONT, ECHO, IAC, WONT, ECHO, IAC, WONT, 24})},
-        NegotiationCase{"server_offers_com_port_itself", {{WILL, COM}, {WILL, COM}},
-                        bytes({IAC, DO, COM})},
-        NegotiationCase{"withdrawn_option_is_confirmed_once",
-                        {{DO, BIN}, {DONT, BIN}, {DONT, BIN}},
-                        bytes({IAC, WONT, BIN})},
-        NegotiationCase{"reenabled_after_withdrawal",
-                        {{DO, SGA}, {DONT, SGA}, {DO, SGA}},
-                        bytes({IAC, WONT, SGA, IAC, WILL, SGA})}),
+    ::testing::Values(NegotiationCase{"acknowledgements_get_no_answer",
+                                      {{DO, COM}, {DO, BIN}, {WILL, BIN}, {WILL, SGA}, {DO, COM}},
+                                      ""},
+                      NegotiationCase{"unknown_offers_are_refused",
+                                      {{WILL, ECHO}, {DO, ECHO}, {DO, 24}},
+                                      bytes({IAC, DONT, ECHO, IAC, WONT, ECHO, IAC, WONT, 24})},
+                      NegotiationCase{"server_offers_com_port_itself",
+                                      {{WILL, COM}, {WILL, COM}},
+                                      bytes({IAC, DO, COM})},
+                      NegotiationCase{"withdrawn_option_is_confirmed_once",
+                                      {{DO, BIN}, {DONT, BIN}, {DONT, BIN}},
+                                      bytes({IAC, WONT, BIN})},
+                      NegotiationCase{"reenabled_after_withdrawal",
+                                      {{DO, SGA}, {DONT, SGA}, {DO, SGA}},
+                                      bytes({IAC, WONT, SGA, IAC, WILL, SGA})}),
     CaseName<NegotiationCase>);
 
 TEST(OptionNegotiation, RefusalOfComPortIsRemembered) {
@@ -178,14 +189,13 @@ TEST(OptionNegotiation, RefusalOfComPortIsRemembered) {
 }
 
 TEST(ComPortOption, LineSetupForTheReader) {
-    const std::string expected =
-        bytes({IAC, SB, COM, 1, 0, 0, 0x12, 0xC0, IAC, SE}) +  // 4800 baud
-        bytes({IAC, SB, COM, 2, 8, IAC, SE}) +                 // 8 data bits
-        bytes({IAC, SB, COM, 3, 1, IAC, SE}) +                 // no parity
-        bytes({IAC, SB, COM, 4, 2, IAC, SE}) +                 // 2 stop bits
-        bytes({IAC, SB, COM, 5, 8, IAC, SE}) +                 // DTR on
-        bytes({IAC, SB, COM, 5, 11, IAC, SE}) +                // RTS on
-        bytes({IAC, SB, COM, 11, 0x22, IAC, SE});              // notify DSR changes
+    const std::string expected = bytes({IAC, SB, COM, 1, 0, 0, 0x12, 0xC0, IAC, SE}) +  // 4800 baud
+                                 bytes({IAC, SB, COM, 2, 8, IAC, SE}) +     // 8 data bits
+                                 bytes({IAC, SB, COM, 3, 1, IAC, SE}) +     // no parity
+                                 bytes({IAC, SB, COM, 4, 2, IAC, SE}) +     // 2 stop bits
+                                 bytes({IAC, SB, COM, 5, 8, IAC, SE}) +     // DTR on
+                                 bytes({IAC, SB, COM, 5, 11, IAC, SE}) +    // RTS on
+                                 bytes({IAC, SB, COM, 11, 0x22, IAC, SE});  // notify DSR changes
     EXPECT_EQ(LineSetup(LineSettings{4800, 'n', 8, 2}, true, true), expected);
 }
 
@@ -212,7 +222,7 @@ TEST(ComPortOption, RtsConfirmation) {
     EXPECT_FALSE(ConfirmsRts(bytes({105, 11}), false));
     EXPECT_TRUE(ConfirmsRts(bytes({105, 12}), false));
     EXPECT_FALSE(ConfirmsRts(bytes({105, 8}), true));  // DTR on
-    EXPECT_FALSE(ConfirmsRts(bytes({5, 11}), true));    // our own request code
+    EXPECT_FALSE(ConfirmsRts(bytes({5, 11}), true));   // our own request code
     EXPECT_FALSE(ConfirmsRts(bytes({105}), true));
 }
 

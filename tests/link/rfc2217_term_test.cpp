@@ -45,21 +45,24 @@ std::string sent(const std::string& typed) {
 }
 
 TEST(Rfc2217Term, DetectionAndKel2030ReadThroughANetworkSerialServer) {
-    if (access(kPython, X_OK) != 0) GTEST_SKIP() << "no " << kPython;
+    if (access(kPython, X_OK) != 0)
+        GTEST_SKIP() << "no " << kPython;
     ReaderServer server;
     ASSERT_GT(server.port, 0);
     server.process.command("dsr 1");  // a dosimeter sits in the reader
     ASSERT_TRUE(server.process.waitFor("ok dsr"));
 
-    const fs::path trace = fs::temp_directory_path() /
-                           ("tkv_rfc2217_term_" + std::to_string(server.port) + ".txt");
+    const fs::path trace =
+        fs::temp_directory_path() / ("tkv_rfc2217_term_" + std::to_string(server.port) + ".txt");
     fs::remove(trace);
     ServerProcess term({TKV3_TERM, "--port", server.device(), "--trace", trace.string()});
-    for (const Turn& t : kConversation) term.command(t.typed);
+    for (const Turn& t : kConversation)
+        term.command(t.typed);
     term.closeInput();
 
     std::vector<std::string> out;
-    while (auto line = term.readLine(20.0)) out.push_back(*line);
+    while (auto line = term.readLine(20.0))
+        out.push_back(*line);
     EXPECT_EQ(term.exitStatus(), 0);
 
     std::vector<std::string> expected;
@@ -100,7 +103,8 @@ TEST(Rfc2217Term, UnreachableServerEndsWithThePortOpenMessage) {
     ServerProcess term({TKV3_TERM, "--port", device});
     term.closeInput();
     std::vector<std::string> out;
-    while (auto line = term.readLine(20.0)) out.push_back(*line);
+    while (auto line = term.readLine(20.0))
+        out.push_back(*line);
     EXPECT_EQ(term.exitStatus(), 1);
     ASSERT_FALSE(out.empty());
     EXPECT_NE(out[0].find("Connection refused"), std::string::npos) << out[0];

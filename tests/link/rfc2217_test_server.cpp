@@ -39,7 +39,8 @@ ServerProcess::ServerProcess(std::vector<std::string> argv) {
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 2);
     std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
+    for (std::string& a : argv)
+        args.push_back(a.data());
     args.push_back(nullptr);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -48,17 +49,20 @@ ServerProcess::ServerProcess(std::vector<std::string> argv) {
     ::close(fromChild[1]);
     in_ = toChild[1];
     out_ = fromChild[0];
-    if (rc == 0) pid_ = pid;
+    if (rc == 0)
+        pid_ = pid;
 }
 
 ServerProcess::~ServerProcess() {
-    if (in_ >= 0) ::close(in_);
+    if (in_ >= 0)
+        ::close(in_);
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
-    if (out_ >= 0) ::close(out_);
+    if (out_ >= 0)
+        ::close(out_);
 }
 
 std::optional<std::string> ServerProcess::readLine(double maxSeconds) {
@@ -72,12 +76,15 @@ std::optional<std::string> ServerProcess::readLine(double maxSeconds) {
             return line;
         }
         const double left = deadline - seconds();
-        if (left <= 0 || out_ < 0) return std::nullopt;
+        if (left <= 0 || out_ < 0)
+            return std::nullopt;
         pollfd p{out_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(std::ceil(left * 1000))) <= 0) continue;
+        if (::poll(&p, 1, static_cast<int>(std::ceil(left * 1000))) <= 0)
+            continue;
         std::array<char, 512> buf{};
         const ssize_t n = ::read(out_, buf.data(), buf.size());
-        if (n <= 0) return std::nullopt;
+        if (n <= 0)
+            return std::nullopt;
         pending_.append(buf.data(), static_cast<size_t>(n));
     }
 }
@@ -86,23 +93,28 @@ std::optional<std::string> ServerProcess::waitFor(const std::string& prefix, dou
     const double deadline = seconds() + maxSeconds;
     while (true) {
         const std::optional<std::string> line = readLine(deadline - seconds());
-        if (!line) return std::nullopt;
-        if (line->rfind(prefix, 0) == 0) return line;
+        if (!line)
+            return std::nullopt;
+        if (line->rfind(prefix, 0) == 0)
+            return line;
     }
 }
 
 void ServerProcess::command(const std::string& line) {
     const std::string text = line + "\n";
-    if (::write(in_, text.data(), text.size()) < 0) throw std::runtime_error("server stdin closed");
+    if (::write(in_, text.data(), text.size()) < 0)
+        throw std::runtime_error("server stdin closed");
 }
 
 void ServerProcess::closeInput() {
-    if (in_ >= 0) ::close(in_);
+    if (in_ >= 0)
+        ::close(in_);
     in_ = -1;
 }
 
 int ServerProcess::exitStatus() {
-    if (pid_ <= 0) return -1;
+    if (pid_ <= 0)
+        return -1;
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -111,7 +123,8 @@ int ServerProcess::exitStatus() {
 
 ReaderServer::ReaderServer() : process({kPython, TKV_READER_SERVER_SCRIPT}) {
     const std::optional<std::string> line = process.waitFor("listening ");
-    if (line) port = std::stoi(line->substr(10));
+    if (line)
+        port = std::stoi(line->substr(10));
 }
 
 int FreeTcpPort() {
@@ -130,7 +143,9 @@ int FreeTcpPort() {
     return port;
 }
 
-double RealTimeHost::now() { return seconds(); }
+double RealTimeHost::now() {
+    return seconds();
+}
 
 void RealTimeHost::processEvents(double maxWaitSeconds) {
     if (maxWaitSeconds > 0) {

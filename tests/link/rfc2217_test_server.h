@@ -8,10 +8,10 @@
 
 namespace comm::rfc2217::testing {
 
-// A process for the tests (a server, or the service console): its stdin takes commands, its stdout and stderr are read as
-// lines. Ended (TERM, then waited for) when the object goes.
+// A process for the tests (a server, or the service console): its stdin takes commands, its stdout
+// and stderr are read as lines. Ended (TERM, then waited for) when the object goes.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::vector<std::string> argv);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -30,7 +30,7 @@ public:
     // Waits for the process to end (after its output has ended) and gives its exit status.
     int exitStatus();
 
-private:
+  private:
     int pid_ = -1;
     int in_ = -1;   // the server's stdin
     int out_ = -1;  // its stdout and stderr
@@ -57,7 +57,7 @@ inline constexpr const char* kExampleServer =
 // A host on the real clock for the link in tests against a real server. There are no window
 // events: processEvents just waits.
 class RealTimeHost final : public core::Host {
-public:
+  public:
     double now() override;
     core::DateTime localTime() override { return {}; }
     void processEvents(double maxWaitSeconds = 0) override;

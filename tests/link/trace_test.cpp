@@ -30,12 +30,13 @@ std::string readFile(const fs::path& p) {
 
 std::string crlfLines(std::initializer_list<std::string> lines) {
     std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
+    for (const std::string& l : lines)
+        out += l + "\r\n";
     return out;
 }
 
 class TraceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("tkv_trace_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -52,8 +53,8 @@ protected:
         link_ = std::make_unique<Link>(host_, state_,
                                        [&](const std::string&) { return port_.handle(); });
         std::string error;
-        trace_ = Trace::open(path_.string(), [&, t0 = host_.now()] { return host_.now() - t0; },
-                             error);
+        trace_ = Trace::open(
+            path_.string(), [&, t0 = host_.now()] { return host_.now() - t0; }, error);
         ASSERT_TRUE(trace_) << error;
         link_->addObserver(trace_.get());
     }
@@ -71,7 +72,10 @@ TEST_F(TraceTest, ConversationWithTimeoutErrorReplyBadChecksumAndGoodReply) {
     const std::string good = DataLine("R_A0152V3.15");
     port_.expect(frame + "\r");  // no answer: time-out after 2 s
     port_.expect(frame + "\r").reply("%\r");
-    port_.expect(frame + "\r").reply("#R_A\x01\xFF" "5200\r");  // wrong checksum, unprintables
+    port_.expect(frame + "\r")
+        .reply(
+            "#R_A\x01\xFF"
+            "5200\r");  // wrong checksum, unprintables
     port_.expect(frame + "\r").reply(good);
     port_.expect("!\r");  // acknowledgement, no reply awaited
     start();
@@ -126,7 +130,8 @@ TEST_F(TraceTest, FailedOpenIsTracedWithItsReason) {
     state_.PortDevice = "/dev/ttyS9";
     Link link(host_, state_, [](const std::string&) { return nullptr; });
     std::string error;
-    auto trace = Trace::open(path_.string(), [] { return 12.3456; }, error);
+    auto trace = Trace::open(
+        path_.string(), [] { return 12.3456; }, error);
     ASSERT_TRUE(trace);
     link.addObserver(trace.get());
     link.openPort();
@@ -134,11 +139,10 @@ TEST_F(TraceTest, FailedOpenIsTracedWithItsReason) {
 }
 
 TEST_F(TraceTest, AppendsToAnExistingFile) {
-    {
-        std::ofstream(path_, std::ios::binary) << "1.000 > &\r\n";
-    }
+    { std::ofstream(path_, std::ios::binary) << "1.000 > &\r\n"; }
     std::string error;
-    auto trace = Trace::open(path_.string(), [] { return 2.0; }, error);
+    auto trace = Trace::open(
+        path_.string(), [] { return 2.0; }, error);
     ASSERT_TRUE(trace);
     trace->received("!");
     // Written at once, not when the trace closes.
@@ -163,13 +167,14 @@ TEST_P(TraceEscape, PrintableAsciiStaysEverythingElseIsHex) {
     EXPECT_EQ(EscapeTraceText(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TraceEscape,
-    ::testing::Values(EscapeCase{"#R_A4C", "#R_A4C"}, EscapeCase{" ~", " ~"},
-                      EscapeCase{"\\", "\\"}, EscapeCase{std::string("\0", 1), "\\x00"},
-                      EscapeCase{"\t\r\n", "\\x09\\x0D\\x0A"}, EscapeCase{"\x1F\x7F", "\\x1F\\x7F"},
-                      EscapeCase{"\x80\xFF", "\\x80\\xFF"},
-                      EscapeCase{"\xC2\xB5Sv", "\\xC2\\xB5Sv"}));
+INSTANTIATE_TEST_SUITE_P(Cases, TraceEscape,
+                         ::testing::Values(EscapeCase{"#R_A4C", "#R_A4C"}, EscapeCase{" ~", " ~"},
+                                           EscapeCase{"\\", "\\"},
+                                           EscapeCase{std::string("\0", 1), "\\x00"},
+                                           EscapeCase{"\t\r\n", "\\x09\\x0D\\x0A"},
+                                           EscapeCase{"\x1F\x7F", "\\x1F\\x7F"},
+                                           EscapeCase{"\x80\xFF", "\\x80\\xFF"},
+                                           EscapeCase{"\xC2\xB5Sv", "\\xC2\\xB5Sv"}));
 
 TEST(TraceLine, SecondsWithThreeDecimals) {
     EXPECT_EQ(TraceLine(0, '>', "&"), "0.000 > &");

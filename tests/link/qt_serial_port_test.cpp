@@ -84,7 +84,9 @@ protected:
     std::string readAll(size_t count) {
         std::string got;
         while (got.size() < count && port->waitForInput(1.0)) {
-            for (int c = port->readChar(); c >= 0; c = port->readChar()) got += static_cast<char>(c);
+            for (int c = port->readChar(); c >= 0; c = port->readChar()) {
+                got += static_cast<char>(c);
+            }
         }
         return got;
     }

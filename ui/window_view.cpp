@@ -386,14 +386,14 @@ QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
     watch(c, [this, &c, e] {
         if (e->text() != q(c.text())) e->setText(q(c.text()));
         e->setMaxLength(c.maxLength() > 0 ? c.maxLength() : 32767);
-        if (c.passwordChar() != 0) {
-            e->setEchoMode(QLineEdit::Password);
-            e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                                 .arg(static_cast<unsigned char>(c.passwordChar())));
-        } else {
-            e->setEchoMode(QLineEdit::Normal);
-            e->setStyleSheet({});
-        }
+        // A style sheet costs a new polish: set it only when the character changes.
+        const QString sheet =
+            c.passwordChar() != 0
+                ? QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                      .arg(static_cast<unsigned char>(c.passwordChar()))
+                : QString();
+        if (e->styleSheet() != sheet) e->setStyleSheet(sheet);
+        e->setEchoMode(c.passwordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
         e->setReadOnly(c.locked());
         e->setEnabled(c.enabled());
         e->setHidden(!c.visible());

@@ -158,11 +158,11 @@ void Config22Window::designState() {
     designing_ = true;
     setCaption("KEL-20/30 Configuration");
     for (core::Control* c : controls()) {
-        if (auto* t = dynamic_cast<core::TextBox*>(c))
-            t->setText("");
         c->setVisible(true);
         if (dynamic_cast<core::Timer*>(c) == nullptr)
             c->setEnabled(true);
+        if (auto* t = dynamic_cast<core::TextBox*>(c))
+            t->setText("");
     }
     for (core::Label* l : {&lblVersion, &lblDose, &lblDoseRate, &lbltDrTime, &lblBatt}) {
         l->setCaption("");

@@ -36,4 +36,4 @@ MSG
 fi
 
 cd "$root/run"
-exec "$root/build/tkv3-80" --simulate "$@"
+exec "$root/build/app/tkv3-80" --simulate "$@"

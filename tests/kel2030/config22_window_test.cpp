@@ -646,9 +646,9 @@ TEST_F(RulesTest, JuvUnlocksTheSerialNumberInFactoryMode) {
     openEmpty();
     auto type = [this](const std::string& keys) {
         for (char c : keys) {
-            int key = c;
+            int key = static_cast<unsigned char>(c);
             window.onKeyPreview(key);
-            EXPECT_EQ(key, c);  // no key is swallowed
+            EXPECT_EQ(key, static_cast<unsigned char>(c));  // no key is swallowed
         }
     };
     type("juv");
@@ -666,13 +666,13 @@ TEST_F(RulesTest, JuvUnlocksTheSerialNumberInFactoryMode) {
 TEST_F(RulesTest, JuvDoesNothingOutsideTheFactoryButNoLocks) {
     openEmpty();
     for (char c : std::string("JUV")) {
-        int key = c;
+        int key = static_cast<unsigned char>(c);
         window.onKeyPreview(key);
     }
     EXPECT_FALSE(window.txtSerial.enabled());
     window.txtSerial.setEnabled(true);
     for (char c : std::string("NO")) {
-        int key = c;
+        int key = static_cast<unsigned char>(c);
         window.onKeyPreview(key);
     }
     EXPECT_FALSE(window.txtSerial.enabled());

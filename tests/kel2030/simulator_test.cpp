@@ -178,7 +178,7 @@ TEST_F(SimulatorTest, FactoryWritesUnitsAndTheUnlockedSerial) {
     open();
     insert(sim::Family::Kel2232);
     for (char c : std::string("JUV")) {
-        int key = c;
+        int key = static_cast<unsigned char>(c);
         window.onKeyPreview(key);
     }
     window.txtSerial.setText("777");

@@ -173,7 +173,7 @@ class FactoryWriteTest : public WindowTest {
     }
     void type(const std::string& keys) {
         for (char c : keys) {
-            int key = c;
+            int key = static_cast<unsigned char>(c);
             window.onKeyPreview(key);
         }
     }
@@ -201,7 +201,7 @@ TEST_F(FactoryWriteTest, UnitsAreWrittenAndTheSerialOnlyAfterJuv) {
 
 TEST_F(WriteTest, NoSerialOutsideTheFactoryEvenAfterJuv) {
     for (char c : std::string("JUV")) {
-        int key = c;
+        int key = static_cast<unsigned char>(c);
         window.onKeyPreview(key);
     }
     expectWrite({"W_IFF", "W_W0004D2", "W_M1 ", "W_u0_KC0_k81", "W_L20000C8000064", "W_U000064",

@@ -311,4 +311,30 @@ TEST_F(ProgramTest, ThePasswordDialogsTakeUpperCaseStarsAndTenCharacters) {
     EXPECT_TRUE(program.shell().checkPassword());
 }
 
+TEST_F(ProgramTest, ChangingThePasswordWithNoneSetGoesStraightToTheNewOne) {
+    dir.write("TKV3_80.INI", kSettings);
+    app::Program program(simulating(std::nullopt), dir.str());
+    ASSERT_TRUE(program.start());
+    Operator op([](QWidget* w) {
+        if (w->objectName() != "frmpassword") return false;
+        auto* current = w->findChild<QLineEdit*>("txtPassword");
+        auto* fresh = w->findChild<QLineEdit*>("txtNew");
+        // The box for the current password took "NONE" in clear and passed the focus on.
+        EXPECT_EQ(current->text(), "NONE");
+        EXPECT_EQ(current->echoMode(), QLineEdit::Normal);
+        EXPECT_TRUE(fresh->isVisible());
+        EXPECT_TRUE(fresh->hasFocus());
+        QTest::keyClicks(fresh, "abc");
+        QTest::keyClick(fresh, Qt::Key_Return);
+        EXPECT_EQ(w->findChild<QLabel*>("lblNew")->text(), "Verify Password:");
+        QTest::keyClicks(fresh, "abc");
+        QTest::keyClick(fresh, Qt::Key_Return);
+        return true;
+    });
+    program.shell().openChangePassword();
+    EXPECT_EQ(op.handled, 1);
+    EXPECT_EQ(dir.read("TKV3_80P.INI"), "ABC\r\n");
+    EXPECT_EQ(program.state().Password, "ABC");
+}
+
 }  // namespace

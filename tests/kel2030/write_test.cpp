@@ -9,7 +9,7 @@ namespace {
 
 class WriteTest : public WindowTest {
   protected:
-    // A dosimeter read in System mode (K C0, k 81), then the controls of the spec's example.
+    // A dosimeter read in System mode (K C0, k 81), then the controls of the documented example.
     void SetUp() override {
         openAndInsert();
         window.optChrp0.userClick();

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Static analysis of our own sources: clang-tidy (checks in .clang-tidy) and cppcheck.
+# The analyser's leak check is off: it flags the slot objects inside Qt's own QTimer::singleShot;
+# leaks are caught at run time by the sanitizer build instead.
 # Needs a configured build directory with compile_commands.json (default: build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -266,13 +266,23 @@ bool Reader::waitForInput(const SimPort* port, double maxSeconds) {
         if (port_ != port)
             return false;
         const double now = clock_.now();
-        if (!toHost_.empty() && toHost_.front().at <= now)
+        const bool waiting = !toHost_.empty() && toHost_.front().at <= now;
+        if (waiting && hostWakeTime() <= now)
             return true;
         if (dsrLocked(port) != dsrBefore || slotChanges_ != changesBefore)
             return false;
         if (now >= deadline)
-            return false;
-        const double until = std::min(deadline, nextEvent());
+            return waiting;
+        double until = std::min(deadline, hostWakeTime());
+        // the reader acts on whole lines: only a carriage return reaching it can start a reply
+        for (const Timed& t : toReader_) {
+            if (t.c == '\r') {
+                until = std::min(until, t.at);
+                break;
+            }
+        }
+        if (removeAt_)
+            until = std::min(until, *removeAt_);
         if (virtualClock) {
             virtualClock->sleepUntil(until);
         } else {
@@ -398,6 +408,23 @@ double Reader::nextEvent() const {
     if (!toHost_.empty())
         next = std::min(next, toHost_.front().at);
     return next;
+}
+
+// Received characters wake a waiting program the way a UART's receive FIFO does: once 14 are
+// waiting, or when the line falls idle after a burst. Waking for every single character would
+// cost many times the CPU of a real port.
+double Reader::hostWakeTime() const {
+    constexpr std::size_t kFifoTrigger = 14;
+    if (toHost_.empty())
+        return kNever;
+    const double idle = timing_.charSeconds * 1.5;  // more than one character time of silence
+    double at = toHost_.front().at;
+    for (std::size_t i = 1; i < toHost_.size() && i < kFifoTrigger; ++i) {
+        if (toHost_[i].at - at > idle)
+            break;
+        at = toHost_[i].at;
+    }
+    return at;
 }
 
 bool Reader::dsrLocked(const SimPort* port) const {

@@ -130,6 +130,7 @@ class Reader {
     double removalLag() const;
     void scheduleRemoval(double at);
     double nextEvent() const;
+    double hostWakeTime() const;
     bool dsrLocked(const SimPort* port) const;
     void setSlot(std::optional<Dosimeter> d);
     void clearLine();

@@ -1,5 +1,6 @@
 #include "sim/reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,21 +209,44 @@ TEST_F(WireTest, CharactersArriveOneCharacterTimeApart) {
     const double t0 = clock.now();
     port.write("&\r");
     // the reply's first character is readable after the command, the turn-around and itself
-    EXPECT_FALSE(port.waitForInput(3 * kChar + 0.005 - 1e-6));
+    const double first = t0 + 3 * kChar + 0.005;
+    clock.sleepUntil(first - 1e-6);
     EXPECT_EQ(port.bytesAvailable(), 0);
-    EXPECT_TRUE(port.waitForInput(1.0));
-    EXPECT_NEAR(clock.now() - t0, 3 * kChar + 0.005, 1e-9);
+    clock.sleepUntil(first);
     EXPECT_EQ(port.bytesAvailable(), 1);
+    clock.sleepUntil(first + kChar);
+    EXPECT_EQ(port.bytesAvailable(), 2);
+}
+
+TEST_F(WireTest, AWaitEndsWhenTheLineFallsIdleOrFourteenCharactersWait) {
+    reader->insert(Family::Kel2030);
+    const double t0 = clock.now();
+    port.write("&\r");
+    // "!" and CR form one burst: the wait ends with the burst, not after its first character
+    EXPECT_TRUE(port.waitForInput(1.0));
+    EXPECT_NEAR(clock.now() - t0, 4 * kChar + 0.005, 1e-9);
+    EXPECT_EQ(port.bytesAvailable(), 2);
+    while (port.readChar() >= 0) {
+    }
+    const std::string frame = comm::Frame("R_P_D_U_L_Q_T");
+    const double t1 = clock.now();
+    port.write(frame + "\r");
+    // a long reply wakes the program every fourteen characters, like a receive FIFO
+    EXPECT_TRUE(port.waitForInput(1.0));
+    EXPECT_NEAR(clock.now() - t1, static_cast<double>(frame.size() + 1 + 14) * kChar + 0.005,
+                1e-9);
+    EXPECT_EQ(port.bytesAvailable(), 14);
 }
 
 TEST_F(WireTest, BackToBackCommandsQueueOnTheLine) {
     reader->insert(Family::Kel2030);
     const double t0 = clock.now();
     port.write("&\r&\r");
+    // the second reply follows the first on the reader's line without a pause, so both
+    // arrive in one burst
     EXPECT_EQ(line(), "!");
-    EXPECT_NEAR(clock.now() - t0, 4 * kChar + 0.005, 1e-9);
+    EXPECT_NEAR(clock.now() - t0, 6 * kChar + 0.005, 1e-9);
     EXPECT_EQ(line(), "!");
-    // the second reply follows the first on the reader's line
     EXPECT_NEAR(clock.now() - t0, 6 * kChar + 0.005, 1e-9);
 }
 
@@ -243,10 +267,12 @@ TEST_F(WireTest, SplitReplyComesInPiecesWithGaps) {
     ASSERT_FALSE(got.empty());
     ASSERT_EQ(got.back().first, '\r');
     const double begin = t0 + static_cast<double>(frame.size() + 1) * kChar + 0.005;
+    // each piece becomes readable when its last character has arrived and the line falls idle
     for (std::size_t i = 0; i < got.size(); ++i) {
         const std::size_t piece = i / 4;
-        const double expected =
-            begin + static_cast<double>(i + 1) * kChar + static_cast<double>(piece) * 0.1;
+        const std::size_t pieceEnd = std::min((piece + 1) * 4, got.size());
+        const double expected = begin + static_cast<double>(pieceEnd) * kChar +
+                                static_cast<double>(piece) * 0.1;
         EXPECT_NEAR(got[i].second, expected, 1e-9) << "character " << i;
     }
     // the next reply is whole again

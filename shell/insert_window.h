@@ -25,7 +25,6 @@ public:
     // Called with FamilyFlag after a successful detection, once the dialog has unloaded.
     std::function<void(int16_t family)> onFound;
 
-    bool detecting() const { return detecting_; }
 
 protected:
     void onLoad() override;

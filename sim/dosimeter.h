@@ -67,7 +67,6 @@ struct Dosimeter {
 
     // Kel20 and WrongType speak the KEL-20 protocol; Kel2030 and Kel2232 the other.
     bool kel20Protocol() const { return family == Family::Kel20 || family == Family::WrongType; }
-    bool systemMode() const { return (settingsk & 0x01) != 0; }
     // KEL-20 status digit F1 bit 3: its EEPROM takes no writes then.
     bool lowBattery() const { return kel20Protocol() && (flags & 0x80) != 0; }
 };

@@ -146,12 +146,6 @@ Faults Reader::faults() const {
     return faults_;
 }
 
-void Reader::setFaults(const Faults& f) {
-    std::lock_guard lock(mutex_);
-    faults_ = f;
-    faults_.splitChunk = std::max<std::size_t>(faults_.splitChunk, 1);
-}
-
 void Reader::setOpenError(std::string reason) {
     std::lock_guard lock(mutex_);
     openError_ = std::move(reason);
@@ -399,15 +393,6 @@ double Reader::removalLag() const {
 
 void Reader::scheduleRemoval(double at) {
     removeAt_ = std::min(at, removeAt_.value_or(kNever));
-}
-
-double Reader::nextEvent() const {
-    double next = removeAt_.value_or(kNever);
-    if (!toReader_.empty())
-        next = std::min(next, toReader_.front().at);
-    if (!toHost_.empty())
-        next = std::min(next, toHost_.front().at);
-    return next;
 }
 
 // Received characters wake a waiting program the way a UART's receive FIFO does: once 14 are

@@ -95,7 +95,6 @@ class Reader {
     void removeDuringReply(int reply = 1, Lines which = Lines::Frames);
     void clearFaults();
     Faults faults() const;
-    void setFaults(const Faults& f);
 
     // Opening a port fails with this reason while it is not empty (unplugged adapter).
     void setOpenError(std::string reason);
@@ -129,7 +128,6 @@ class Reader {
     double send(const std::string& wire, double at, bool split);  // returns the last arrival
     double removalLag() const;
     void scheduleRemoval(double at);
-    double nextEvent() const;
     double hostWakeTime() const;
     bool dsrLocked(const SimPort* port) const;
     void setSlot(std::optional<Dosimeter> d);

@@ -41,7 +41,6 @@ class SimPort final : public comm::SerialPort {
     bool waitForInput(double maxSeconds) override;
 
     const std::string& device() const { return device_; }
-    const comm::LineSettings& lineSettings() const { return settings_; }
     bool dtr() const { return dtr_; }
     bool rts() const { return rts_; }
     const std::shared_ptr<Reader>& reader() const { return reader_; }

@@ -5,8 +5,6 @@
 // window's 1-s Timer2. Each run inserts just after a tick, so that wait is nearly a full second.
 //
 //   bench_insertion [--runs N] [--mode system|standalone]
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/clock.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
@@ -31,23 +30,6 @@ namespace {
 
 constexpr double kRatioGoal = 1.05;
 
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Characters on the wire, carriage returns included, and the replies that came back.
-struct Traffic : comm::LinkObserver {
-    long chars = 0;
-    long replies = 0;
-    void wrote(const std::string& data) override { chars += static_cast<long>(data.size()) + 1; }
-    void received(const std::string& line) override {
-        chars += static_cast<long>(line.size()) + 1;
-        ++replies;
-    }
-};
-
 struct Rig {
     core::SteadyClock clock;
     std::ostringstream messages;
@@ -59,7 +41,7 @@ struct Rig {
     core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
     core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};
     kel2030::Config22Window window{host, state, link, picStatusbar1, picStatusbar2};
-    Traffic traffic;
+    bench::Traffic traffic;
     double lastTick = 0;
 
     Rig() {
@@ -113,14 +95,14 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> ratios, wireRatios;
-    double totalWall = 0, totalBound = 0, cpuStart = cpuSeconds();
+    double totalWall = 0, totalBound = 0, cpuStart = bench::cpuSeconds();
     long chars = 0, replies = 0;
     for (int run = 0; run < runs; ++run) {
         // insert just after a tick: the detection waits for the next one
         const double before = rig.lastTick;
         rig.runUntil([&] { return rig.lastTick != before; }, 2.0);
         const double tick = rig.lastTick;
-        const long c0 = rig.traffic.chars, r0 = rig.traffic.replies;
+        const long c0 = rig.traffic.chars(), r0 = rig.traffic.replies;
         const double inserted = rig.clock.now();
         rig.reader->insert(family);
         if (!rig.runUntil([&] { return rig.shown(); }, 20.0)) {
@@ -129,7 +111,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double done = rig.clock.now();
-        const long runChars = rig.traffic.chars - c0, runReplies = rig.traffic.replies - r0;
+        const long runChars = rig.traffic.chars() - c0, runReplies = rig.traffic.replies - r0;
         const double wire = static_cast<double>(runChars) * t.charSeconds +
                             static_cast<double>(runReplies) * t.turnaround;
         const double tickWait =
@@ -149,7 +131,7 @@ int main(int argc, char** argv) {
         rig.reader->remove();
         rig.runUntil([&] { return !rig.state.DosimeterPresent; }, 3.0);
     }
-    const double cpu = cpuSeconds() - cpuStart;
+    const double cpu = bench::cpuSeconds() - cpuStart;
     std::sort(ratios.begin(), ratios.end());
     std::sort(wireRatios.begin(), wireRatios.end());
     const double ratio = totalWall / totalBound;

@@ -3,8 +3,6 @@
 // work on the machine shows up in both figures: compare the per-run median with the total.
 //
 //   bench_link [--runs N] [--skip-timeout]
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
 #include "link/link.h"
@@ -27,39 +26,22 @@ namespace {
 constexpr double kRatioGoal = 1.05;
 constexpr double kCpuGoal = 0.02;  // of wall time
 
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 double wallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Characters on the wire, carriage returns included, and the replies that came back.
-struct Traffic : comm::LinkObserver {
-    long sent = 0;
-    long got = 0;
-    long replies = 0;
-    void wrote(const std::string& data) override { sent += static_cast<long>(data.size()) + 1; }
-    void received(const std::string& line) override {
-        got += static_cast<long>(line.size()) + 1;
-        ++replies;
-    }
-};
 
 struct Measure {
     double wall = 0;
     double cpu = 0;
     void start() {
         wall = wallSeconds();
-        cpu = cpuSeconds();
+        cpu = bench::cpuSeconds();
     }
     void stop() {
         wall = wallSeconds() - wall;
-        cpu = cpuSeconds() - cpu;
+        cpu = bench::cpuSeconds() - cpu;
     }
 };
 
@@ -70,7 +52,7 @@ struct Rig {
     core::SharedState state;
     std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock, sim::Timing::Wire());
     comm::Link link{host, state, sim::MakePortFactory(reader)};
-    Traffic traffic;
+    bench::Traffic traffic;
     Rig() {
         reader->insert(sim::Family::Kel2030);
         state.PortDevice = "simulator";

@@ -108,6 +108,8 @@ void FakeHost::windowLoaded(Window& w) { loadedWindows.push_back(w.name()); }
 
 void FakeHost::windowShown(Window& w, bool modal) {
     shownWindows.push_back(w.name());
+    // a window shown becomes the active one, as in the window system
+    w.activate();
     if (!modal) return;
     auto it = onModal.find(w.name());
     if (it != onModal.end()) it->second(w);

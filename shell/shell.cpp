@@ -133,8 +133,7 @@ std::vector<core::Window*> Shell::windows() {
 }
 
 void Shell::openInsert() {
-    insert_->show(false);
-    insert_->activate();  // a child window shown becomes the active one
+    insert_->show(false);  // the host activates it, which starts its timer
 }
 
 void Shell::openSettings() {

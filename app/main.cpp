@@ -11,7 +11,8 @@
 namespace {
 std::vector<std::string> words(int argc, char** argv) {
     std::vector<std::string> w;
-    for (int i = 1; i < argc; ++i) w.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        w.emplace_back(argv[i]);
     return w;
 }
 }  // namespace
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const app::ParsedOptions parsed = app::ParseOptions(words(argc, argv));
 
     app::Program program(parsed.options);
-    if (!program.start()) return 0;
+    if (!program.start())
+        return 0;
     return QApplication::exec();
 }

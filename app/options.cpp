@@ -12,8 +12,10 @@ struct FamilyName {
 };
 
 constexpr FamilyName kFamilies[] = {
-    {"kel20", sim::Family::Kel20},         {"kel2030", sim::Family::Kel2030},
-    {"kel2232", sim::Family::Kel2232},     {"wrongtype", sim::Family::WrongType},
+    {"kel20", sim::Family::Kel20},
+    {"kel2030", sim::Family::Kel2030},
+    {"kel2232", sim::Family::Kel2232},
+    {"wrongtype", sim::Family::WrongType},
     {"none", std::nullopt},
 };
 

@@ -12,10 +12,10 @@ namespace app {
 // words left over are the command line the shell sees (factory code, last character).
 struct Options {
     bool help = false;
-    bool simulate = false;                      // --simulate[=FAMILY]: the built-in reader
+    bool simulate = false;                       // --simulate[=FAMILY]: the built-in reader
     std::optional<sim::Family> simulatedFamily;  // in the reader at start; none: empty
-    std::string port;                           // --port DEVICE
-    std::string trace;                          // --trace FILE
+    std::string port;                            // --port DEVICE
+    std::string trace;                           // --trace FILE
     std::vector<std::string> shellArgs;
 };
 

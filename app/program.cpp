@@ -26,16 +26,17 @@ Program::Program(Options options, std::string dir)
     if (options_.simulate) {
         reader_ = std::make_shared<sim::Reader>(clock_, sim::Timing::Wire());
         factory = sim::MakePortFactory(reader_);
-        if (state_.PortDevice.empty()) state_.PortDevice = kSimulatorDevice;
+        if (state_.PortDevice.empty())
+            state_.PortDevice = kSimulatorDevice;
     } else {
         factory = comm::rfc2217::WithNetworkPorts(
             [](const std::string& device) { return comm::MakeQtSerialPort(device); });
     }
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
     shell_ = std::make_unique<shell::Shell>(*host_, state_, *link_, std::move(dir));
-    config22_ = std::make_unique<kel2030::Config22Window>(
-        *host_, state_, *link_, shell_->mainWindow().picStatusbar1,
-        shell_->mainWindow().picStatusbar2);
+    config22_ = std::make_unique<kel2030::Config22Window>(*host_, state_, *link_,
+                                                          shell_->mainWindow().picStatusbar1,
+                                                          shell_->mainWindow().picStatusbar2);
     // The KEL-20 family keeps the shell's placeholder window until its own window exists.
     shell_->openConfigWindow = [this, kel20 = shell_->openConfigWindow](int16_t family) {
         if (family != 0) {
@@ -45,12 +46,14 @@ Program::Program(Options options, std::string dir)
         }
     };
     config22_->onKel20Found = [this] {
-        if (shell_->openConfigWindow) shell_->openConfigWindow(0);
+        if (shell_->openConfigWindow)
+            shell_->openConfigWindow(0);
     };
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
-    if (reader_) panel_ = std::make_unique<SimPanel>(*host_, reader_);
+    if (reader_)
+        panel_ = std::make_unique<SimPanel>(*host_, reader_);
 }
 
 Program::~Program() {
@@ -63,11 +66,14 @@ Program::~Program() {
 }
 
 bool Program::start() {
-    if (reader_ && options_.simulatedFamily) reader_->insert(*options_.simulatedFamily);
+    if (reader_ && options_.simulatedFamily)
+        reader_->insert(*options_.simulatedFamily);
     // Before the start-up, so that the port's opening is traced; a failure is shown, and the
     // program runs on untraced.
-    if (!options_.trace.empty()) shell_->startTrace(options_.trace);
-    if (shell_->start(options_.shellArgs) == shell::StartResult::Ended) return false;
+    if (!options_.trace.empty())
+        shell_->startTrace(options_.trace);
+    if (shell_->start(options_.shellArgs) == shell::StartResult::Ended)
+        return false;
     if (panel_) {
         panel_->show(false);
         // Beside the main window rather than over it.

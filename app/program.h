@@ -19,7 +19,7 @@ namespace app {
 // port or on the simulator, the shell and (simulating) the simulator's panel. Needs a
 // QApplication that outlives it.
 class Program {
-public:
+  public:
     explicit Program(Options options, std::string dir = ".");
     ~Program();
     Program(const Program&) = delete;
@@ -37,7 +37,7 @@ public:
     SimPanel* panel() { return panel_.get(); }       // simulating only
     kel2030::Config22Window& config22() { return *config22_; }
 
-private:
+  private:
     Options options_;
     core::SteadyClock clock_;  // the simulated reader's line runs in real time
     core::SharedState state_;

@@ -13,15 +13,18 @@ constexpr const char* kExtraBytes = "\n";  // what follows the carriage return
 
 std::string DescribeSlot(sim::Reader& reader) {
     const std::optional<sim::Dosimeter> d = reader.dosimeter();
-    if (!d) return "empty";
+    if (!d)
+        return "empty";
     return std::string(sim::FamilyName(d->family)) + ", serial " + std::to_string(d->serial);
 }
 
 std::string DescribeFaults(const sim::Faults& f) {
     std::string text;
     auto add = [&](const char* name, const sim::FaultCount& c) {
-        if (c.count <= 0) return;
-        if (!text.empty()) text += ", ";
+        if (c.count <= 0)
+            return;
+        if (!text.empty())
+            text += ", ";
         text += std::string(name) + " " + std::to_string(c.count);
     };
     add("silence", f.silence);
@@ -40,7 +43,8 @@ SimPanel::SimPanel(core::Host& host, std::shared_ptr<sim::Reader> reader)
     txtCount.setMaxLength(3);
     txtCount.setText("1");
     txtCount.onKeyPress = [](int& key) {
-        if (key != 8 && (key < '0' || key > '9')) key = 0;
+        if (key != 8 && (key < '0' || key > '9'))
+            key = 0;
     };
     cmdInsert0.onClick = [this] { insert(sim::Family::Kel20); };
     cmdInsert1.onClick = [this] { insert(sim::Family::Kel2030); };
@@ -94,7 +98,8 @@ int SimPanel::count() const {
     const std::string& t = txtCount.text();
     int n = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec != std::errc() || end != t.data() + t.size() || n < 1) return 1;
+    if (ec != std::errc() || end != t.data() + t.size() || n < 1)
+        return 1;
     return n > kMaxCount ? kMaxCount : n;
 }
 

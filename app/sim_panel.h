@@ -13,7 +13,7 @@ namespace app {
 // and arms the reader's faults for the next lines it receives. A separate top-level window,
 // shown only with --simulate.
 class SimPanel : public core::Window {
-public:
+  public:
     static constexpr int kRefreshMs = 500;
 
     SimPanel(core::Host& host, std::shared_ptr<sim::Reader> reader);
@@ -47,10 +47,10 @@ public:
     // Refreshes the slot and fault read-outs from the reader.
     void refresh();
 
-protected:
+  protected:
     void onLoad() override;
 
-private:
+  private:
     sim::Lines lines() const { return chkPolls.checked() ? sim::Lines::All : sim::Lines::Frames; }
     void insert(sim::Family f);
 

@@ -31,7 +31,6 @@ double wallSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-
 struct Measure {
     double wall = 0;
     double cpu = 0;
@@ -61,7 +60,9 @@ struct Rig {
     }
 };
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+const char* verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
 
 bool benchDetection(int runs) {
     Rig rig;
@@ -88,15 +89,17 @@ bool benchDetection(int runs) {
     const double ratio = m.wall / bound;
     const double cpu = m.cpu / m.wall;
     std::sort(runRatios.begin(), runRatios.end());
-    std::printf("detection, %d runs (%d detected, %ld characters out, %ld in, %ld replies)\n",
-                runs, detected, rig.traffic.sent, rig.traffic.got, rig.traffic.replies);
-    std::printf("  wall %.1f ms, wire-time bound %.1f ms (11 bits/4800 baud + %.1f ms turn-around "
-                "per reply)\n",
-                m.wall * 1e3, bound * 1e3, t.turnaround * 1e3);
-    std::printf("  wall / bound  %.3f  (goal <= %.2f: %s); per run: best %.3f, median %.3f, "
-                "worst %.3f\n",
-                ratio, kRatioGoal, verdict(ratio <= kRatioGoal), runRatios.front(),
-                runRatios[runRatios.size() / 2], runRatios.back());
+    std::printf("detection, %d runs (%d detected, %ld characters out, %ld in, %ld replies)\n", runs,
+                detected, rig.traffic.sent, rig.traffic.got, rig.traffic.replies);
+    std::printf(
+        "  wall %.1f ms, wire-time bound %.1f ms (11 bits/4800 baud + %.1f ms turn-around "
+        "per reply)\n",
+        m.wall * 1e3, bound * 1e3, t.turnaround * 1e3);
+    std::printf(
+        "  wall / bound  %.3f  (goal <= %.2f: %s); per run: best %.3f, median %.3f, "
+        "worst %.3f\n",
+        ratio, kRatioGoal, verdict(ratio <= kRatioGoal), runRatios.front(),
+        runRatios[runRatios.size() / 2], runRatios.back());
     std::printf("  CPU / wall    %.2f %% (goal <= %.0f %%: %s)\n", cpu * 100, kCpuGoal * 100,
                 verdict(cpu <= kCpuGoal));
     return detected == runs && ratio <= kRatioGoal && cpu <= kCpuGoal;
@@ -136,7 +139,8 @@ int main(int argc, char** argv) {
         }
     }
     bool met = benchDetection(runs);
-    if (timeOut) met = benchTimeOut() && met;
+    if (timeOut)
+        met = benchTimeOut() && met;
     std::printf("%s\n", met ? "all goals met" : "some goals MISSED");
     return 0;
 }

@@ -107,7 +107,8 @@ void startup(const char* self, int runs) {
     std::vector<double> fromStart, fromMain;
     for (int i = 0; i < runs; ++i) {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0)
+            return;
         const pid_t pid = fork();
         if (pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
@@ -142,11 +143,13 @@ void idle(int argc, char** argv, double seconds) {
     const fs::path dir = workingDir();
     {
         app::Program program(simulated(), dir.string());
-        if (!program.start()) return;
+        if (!program.start())
+            return;
         ui::QtHost& host = program.host();
         shell::InsertWindow& insert = program.shell().insertWindow();
         const double limit = monotonic() + 5.0;
-        while (!insert.Timer1.running() && monotonic() < limit) host.processEvents(0.05);
+        while (!insert.Timer1.running() && monotonic() < limit)
+            host.processEvents(0.05);
         if (!insert.Timer1.running()) {
             std::printf("INSERT DOSIMETER did not start waiting\n");
             return;
@@ -154,7 +157,8 @@ void idle(int argc, char** argv, double seconds) {
         host.processEvents(0.5);  // settle
         const double c0 = cpuSeconds();
         const double t0 = monotonic();
-        while (monotonic() - t0 < seconds) host.processEvents(seconds - (monotonic() - t0));
+        while (monotonic() - t0 < seconds)
+            host.processEvents(seconds - (monotonic() - t0));
         const double cpu = cpuSeconds() - c0;
         const double wall = monotonic() - t0;
         std::printf("waiting for a dosimeter (empty reader, %.0f polls a second):\n",
@@ -173,9 +177,12 @@ int main(int argc, char** argv) {
     double idleSeconds = 10.0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--child") return child(argc, argv, entered);
-        if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        if (a == "--idle" && i + 1 < argc) idleSeconds = std::max(1.0, std::atof(argv[++i]));
+        if (a == "--child")
+            return child(argc, argv, entered);
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        if (a == "--idle" && i + 1 < argc)
+            idleSeconds = std::max(1.0, std::atof(argv[++i]));
     }
     startup(argv[0], runs);
     idle(argc, argv, idleSeconds);

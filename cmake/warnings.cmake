@@ -1,9 +1,21 @@
-# tkv_warnings(target): our warning set, as errors, per target.
+# Developer and CI builds turn warnings into errors (scripts/test.sh sets TKV_WERROR=ON); a plain
+# build leaves them warnings, so a packager's newer or older compiler cannot break it.
+option(TKV_WERROR "Treat compiler warnings as errors" OFF)
+
+# tkv_warnings(target): our warning set, per target.
 function(tkv_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
-    -Wdouble-promotion -Wformat=2 -Werror)
+    -Wdouble-promotion -Wformat=2)
+  # GCC 12 at -O3 reports overlapping memcpy inside libstdc++'s own string concatenation
+  # (GCC bug 105651), a false positive on correct code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(TKV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # tkv_test(name sources... LIBS libs...): a GoogleTest executable registered with CTest.

@@ -10,10 +10,22 @@ namespace codec {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kNibbles{{
-    {"0000", "0"}, {"0001", "1"}, {"0010", "2"}, {"0011", "3"},
-    {"0100", "4"}, {"0101", "5"}, {"0110", "6"}, {"0111", "7"},
-    {"1000", "8"}, {"1001", "9"}, {"1010", "A"}, {"1011", "B"},
-    {"1100", "C"}, {"1101", "D"}, {"1110", "E"}, {"1111", "F"},
+    {"0000", "0"},
+    {"0001", "1"},
+    {"0010", "2"},
+    {"0011", "3"},
+    {"0100", "4"},
+    {"0101", "5"},
+    {"0110", "6"},
+    {"0111", "7"},
+    {"1000", "8"},
+    {"1001", "9"},
+    {"1010", "A"},
+    {"1011", "B"},
+    {"1100", "C"},
+    {"1101", "D"},
+    {"1110", "E"},
+    {"1111", "F"},
 }};
 
 std::string upperHex(uint64_t v) {
@@ -30,7 +42,8 @@ std::string upperHex(uint64_t v) {
 // (0 for a blank or any other such sign), all others as their code minus 55 ("A" = 10).
 int64_t digitValue(char ch) {
     const auto code = static_cast<unsigned char>(ch);
-    if (code < 58) return (code >= '0') ? code - '0' : 0;
+    if (code < 58)
+        return (code >= '0') ? code - '0' : 0;
     return static_cast<int64_t>(code) - 55;
 }
 
@@ -39,7 +52,8 @@ int64_t sumDigits(std::string_view s, int64_t limit) {
     int64_t total = 0;
     for (char ch : s) {
         total = total * 16 + digitValue(ch);
-        if (total >= limit) return limit;
+        if (total >= limit)
+            return limit;
     }
     return total;
 }
@@ -56,15 +70,19 @@ std::string Hex2(int32_t& v) {
 }
 
 std::string Hex6(int32_t& v) {
-    if (v > 16777215) v = 16777215;
-    if (v < 0) return upperHex(static_cast<uint32_t>(v));  // two's complement, eight digits
+    if (v > 16777215)
+        v = 16777215;
+    if (v < 0)
+        return upperHex(static_cast<uint32_t>(v));  // two's complement, eight digits
     std::string h = upperHex(static_cast<uint64_t>(v));
     return std::string(6 - h.size(), '0') + h;
 }
 
 std::string HexOfCurrency(int64_t& v) {
-    if (v < 0) v = 0;
-    if (v > 4294967295LL) v = 4294967295LL;
+    if (v < 0)
+        v = 0;
+    if (v > 4294967295LL)
+        v = 4294967295LL;
     return upperHex(static_cast<uint64_t>(v));
 }
 
@@ -79,14 +97,16 @@ int64_t HexToCurrency(std::string_view s) {
 
 std::string BitsToHexDigit(std::string_view bits) {
     for (const auto& [b, d] : kNibbles) {
-        if (b == bits) return std::string(d);
+        if (b == bits)
+            return std::string(d);
     }
     return {};
 }
 
 std::string HexDigitToBits(std::string_view digit) {
     for (const auto& [b, d] : kNibbles) {
-        if (d == digit) return std::string(b);
+        if (d == digit)
+            return std::string(b);
     }
     return {};
 }

@@ -18,13 +18,15 @@ Control::Control(Window& owner, std::string name, int index)
 }
 
 void Control::setEnabled(bool e) {
-    if (enabled_ == e) return;
+    if (enabled_ == e)
+        return;
     enabled_ = e;
     notify();
 }
 
 void Control::setVisible(bool v) {
-    if (visible_ == v) return;
+    if (visible_ == v)
+        return;
     visible_ = v;
     notify();
 }
@@ -33,13 +35,15 @@ Label::Label(Window& owner, std::string name, std::string caption, int index)
     : Control(owner, std::move(name), index), caption_(std::move(caption)) {}
 
 void Label::setCaption(std::string c) {
-    if (caption_ == c) return;
+    if (caption_ == c)
+        return;
     caption_ = std::move(c);
     notify();
 }
 
 void StatusBox::clear() {
-    if (text_.empty()) return;
+    if (text_.empty())
+        return;
     text_.clear();
     notify();
 }
@@ -53,45 +57,52 @@ CommandButton::CommandButton(Window& owner, std::string name, std::string captio
     : Control(owner, std::move(name), index), caption_(std::move(caption)) {}
 
 void CommandButton::setCaption(std::string c) {
-    if (caption_ == c) return;
+    if (caption_ == c)
+        return;
     caption_ = std::move(c);
     notify();
 }
 
 void CommandButton::click() {
-    if (onClick) onClick();
+    if (onClick)
+        onClick();
 }
 
 CheckBox::CheckBox(Window& owner, std::string name, std::string caption, int index)
     : Control(owner, std::move(name), index), caption_(std::move(caption)) {}
 
 void CheckBox::setCaption(std::string c) {
-    if (caption_ == c) return;
+    if (caption_ == c)
+        return;
     caption_ = std::move(c);
     notify();
 }
 
 void CheckBox::setValue(int v) {
-    if (v == value_) return;
+    if (v == value_)
+        return;
     value_ = v;
     notify();
-    if (onClick) onClick();
+    if (onClick)
+        onClick();
 }
 
-OptionButton::OptionButton(Window& owner, std::string name, std::string caption,
-                           OptionGroup& group, int index)
+OptionButton::OptionButton(Window& owner, std::string name, std::string caption, OptionGroup& group,
+                           int index)
     : Control(owner, std::move(name), index), caption_(std::move(caption)), group_(group) {
     group_.add(*this);
 }
 
 void OptionButton::setCaption(std::string c) {
-    if (caption_ == c) return;
+    if (caption_ == c)
+        return;
     caption_ = std::move(c);
     notify();
 }
 
 void OptionButton::setValue(bool v) {
-    if (v == value_) return;
+    if (v == value_)
+        return;
     value_ = v;
     if (v) {
         for (OptionButton* other : group_.members()) {
@@ -102,17 +113,20 @@ void OptionButton::setValue(bool v) {
         }
     }
     notify();
-    if (v && onClick) onClick();
+    if (v && onClick)
+        onClick();
 }
 
 void TextBox::setText(std::string t) {
     if (maxLength_ > 0 && t.size() > static_cast<size_t>(maxLength_)) {
         t.resize(static_cast<size_t>(maxLength_));
     }
-    if (t == text_) return;
+    if (t == text_)
+        return;
     text_ = std::move(t);
     notify();
-    if (onChange) onChange();
+    if (onChange)
+        onChange();
 }
 
 void TextBox::setMaxLength(int n) {
@@ -121,25 +135,29 @@ void TextBox::setMaxLength(int n) {
 }
 
 void TextBox::setPasswordChar(char c) {
-    if (passwordChar_ == c) return;
+    if (passwordChar_ == c)
+        return;
     passwordChar_ = c;
     notify();
 }
 
 void TextBox::setLocked(bool l) {
-    if (locked_ == l) return;
+    if (locked_ == l)
+        return;
     locked_ = l;
     notify();
 }
 
 int TextBox::filterKey(int key) {
-    if (onKeyPress) onKeyPress(key);
+    if (onKeyPress)
+        onKeyPress(key);
     return key;
 }
 
 int TextBox::typeKey(int key) {
     key = filterKey(key);
-    if (key == 0 || locked_) return key;
+    if (key == 0 || locked_)
+        return key;
     if (key == 8) {
         if (!text_.empty()) {
             std::string t = text_;
@@ -148,8 +166,10 @@ int TextBox::typeKey(int key) {
         }
         return key;
     }
-    if (key < 32 || key == 127) return key;  // control keys are not inserted
-    if (maxLength_ > 0 && text_.size() >= static_cast<size_t>(maxLength_)) return 0;
+    if (key < 32 || key == 127)
+        return key;  // control keys are not inserted
+    if (maxLength_ > 0 && text_.size() >= static_cast<size_t>(maxLength_))
+        return 0;
     setText(text_ + static_cast<char>(key));
     return key;
 }
@@ -157,11 +177,13 @@ int TextBox::typeKey(int key) {
 void TextBox::focus() {
     focusRequested_ = true;
     notify();
-    if (onGotFocus) onGotFocus();
+    if (onGotFocus)
+        onGotFocus();
 }
 
 void TextBox::blur() {
-    if (onLostFocus) onLostFocus();
+    if (onLostFocus)
+        onLostFocus();
 }
 
 void ListBox::addItem(std::string s) {
@@ -176,17 +198,20 @@ void ListBox::clear() {
 }
 
 void ListBox::setListIndex(int i) {
-    if (i == listIndex_) return;
+    if (i == listIndex_)
+        return;
     listIndex_ = i;
     notify();
-    if (onClick) onClick();
+    if (onClick)
+        onClick();
 }
 
 MenuItem::MenuItem(Window& owner, std::string name, std::string caption, std::string parent)
     : Control(owner, std::move(name)), caption_(std::move(caption)), parent_(std::move(parent)) {}
 
 void MenuItem::setChecked(bool c) {
-    if (checked_ == c) return;
+    if (checked_ == c)
+        return;
     checked_ = c;
     notify();
 }
@@ -195,11 +220,13 @@ Timer::Timer(Window& owner, std::string name, int intervalMs)
     : Control(owner, std::move(name)), interval_(intervalMs) {}
 
 Timer::~Timer() {
-    if (id_ != 0) window().host().stopTimer(id_);
+    if (id_ != 0)
+        window().host().stopTimer(id_);
 }
 
 void Timer::setInterval(int ms) {
-    if (ms == interval_) return;
+    if (ms == interval_)
+        return;
     interval_ = ms;
     if (id_ != 0) {
         window().host().stopTimer(id_);

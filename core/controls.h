@@ -14,15 +14,15 @@ class Window;
 // with its window under the name the Qt layer binds by (objectName). Control arrays use the name
 // "base_N" (txtAl_0, lblFlag_7) and keep their index.
 class Control {
-public:
+  public:
     Control(Window& owner, std::string name, int index = -1);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    const std::string& name() const { return name_; }  // e.g. "txtAl_0"
+    const std::string& name() const { return name_; }      // e.g. "txtAl_0"
     const std::string& baseName() const { return base_; }  // e.g. "txtAl"
-    int index() const { return index_; }  // -1 for a single control
+    int index() const { return index_; }                   // -1 for a single control
     Window& window() const { return owner_; }
 
     bool enabled() const { return enabled_; }
@@ -33,12 +33,13 @@ public:
     // The view layer subscribes to refresh itself; any change of state notifies.
     void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
-protected:
+  protected:
     void notify() const {
-        if (observer_) observer_();
+        if (observer_)
+            observer_();
     }
 
-private:
+  private:
     Window& owner_;
     std::string base_;
     std::string name_;
@@ -49,41 +50,42 @@ private:
 };
 
 class Label : public Control {
-public:
+  public:
     using Control::Control;
     Label(Window& owner, std::string name, std::string caption, int index = -1);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
     // A click on the label (some labels act as small switches).
     void click() {
-        if (onClick) onClick();
+        if (onClick)
+            onClick();
     }
     std::function<void()> onClick;
 
-private:
+  private:
     std::string caption_;
 };
 
 // A frame groups controls visually; only its caption and visibility matter.
 class Frame : public Label {
-public:
+  public:
     using Label::Label;
 };
 
 // A picture box used as a one-line text status box.
 class StatusBox : public Control {
-public:
+  public:
     using Control::Control;
     const std::string& text() const { return text_; }
     void clear();
     void print(const std::string& s);
 
-private:
+  private:
     std::string text_;
 };
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Window& owner, std::string name, std::string caption, int index = -1);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
@@ -92,14 +94,14 @@ public:
     void click();
     std::function<void()> onClick;
 
-private:
+  private:
     std::string caption_;
 };
 
 // Value 0 unchecked, 1 checked, 2 grayed. Setting a different value runs onClick, exactly as a
 // user's click does; setting the same value does nothing.
 class CheckBox : public Control {
-public:
+  public:
     CheckBox(Window& owner, std::string name, std::string caption, int index = -1);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
@@ -109,7 +111,7 @@ public:
     void userClick() { setValue(value_ == 1 ? 0 : 1); }  // what a click on the box does
     std::function<void()> onClick;
 
-private:
+  private:
     std::string caption_;
     int value_ = 0;
 };
@@ -118,18 +120,18 @@ class OptionButton;
 
 // Option buttons that exclude each other (one frame or container in the window).
 class OptionGroup {
-public:
+  public:
     void add(OptionButton& b) { members_.push_back(&b); }
     const std::vector<OptionButton*>& members() const { return members_; }
 
-private:
+  private:
     std::vector<OptionButton*> members_;
 };
 
 // Setting True clears the other members of the group and runs onClick when the value changed.
 // Setting False only clears this one (no click), as the window system does.
 class OptionButton : public Control {
-public:
+  public:
     OptionButton(Window& owner, std::string name, std::string caption, OptionGroup& group,
                  int index = -1);
     const std::string& caption() const { return caption_; }
@@ -139,14 +141,14 @@ public:
     void userClick() { setValue(true); }
     std::function<void()> onClick;
 
-private:
+  private:
     std::string caption_;
     OptionGroup& group_;
     bool value_ = false;
 };
 
 class TextBox : public Control {
-public:
+  public:
     using Control::Control;
     const std::string& text() const { return text_; }
     // Sets the text (cut to maxLength when one is set) and runs onChange when it changed.
@@ -166,7 +168,8 @@ public:
     // The key filter alone, for a view that inserts the character itself at its cursor.
     int filterKey(int key);
     void typeText(const std::string& s) {
-        for (char c : s) typeKey(static_cast<unsigned char>(c));
+        for (char c : s)
+            typeKey(static_cast<unsigned char>(c));
     }
 
     void focus();  // the box receives the focus: runs onGotFocus, and the view moves the focus
@@ -179,7 +182,7 @@ public:
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
 
-private:
+  private:
     std::string text_;
     int maxLength_ = 0;
     char passwordChar_ = 0;
@@ -188,7 +191,7 @@ private:
 };
 
 class ListBox : public Control {
-public:
+  public:
     using Control::Control;
     const std::vector<std::string>& items() const { return items_; }
     void addItem(std::string s);
@@ -199,24 +202,25 @@ public:
     std::function<void()> onDblClick;
     std::function<void()> onLostFocus;
 
-private:
+  private:
     std::vector<std::string> items_;
     int listIndex_ = -1;
 };
 
 class MenuItem : public Control {
-public:
+  public:
     MenuItem(Window& owner, std::string name, std::string caption, std::string parent = {});
     const std::string& caption() const { return caption_; }
     const std::string& parent() const { return parent_; }  // name of the menu it sits in
     bool checked() const { return checked_; }
     void setChecked(bool c);
     void click() {
-        if (onClick) onClick();
+        if (onClick)
+            onClick();
     }
     std::function<void()> onClick;
 
-private:
+  private:
     std::string caption_;
     std::string parent_;
     bool checked_ = false;
@@ -224,7 +228,7 @@ private:
 
 // A window timer: ticks every interval while enabled and its window is loaded.
 class Timer : public Control {
-public:
+  public:
     Timer(Window& owner, std::string name, int intervalMs);
     ~Timer() override;
     int interval() const { return interval_; }
@@ -234,11 +238,12 @@ public:
     bool enabledFlag() const { return wanted_; }
     std::function<void()> onTick;
     void tick() {
-        if (onTick) onTick();
+        if (onTick)
+            onTick();
     }
     void sync();  // starts or stops with the window's state
 
-private:
+  private:
     int interval_;
     bool wanted_ = false;
     TimerId id_ = 0;

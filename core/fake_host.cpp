@@ -20,8 +20,10 @@ DateTime FakeHost::localTime() {
 
 double FakeHost::nextDue() const {
     double due = std::numeric_limits<double>::infinity();
-    for (const auto& [id, t] : timers_) due = std::min(due, t.due);
-    for (const auto& p : posted_) due = std::min(due, p.due);
+    for (const auto& [id, t] : timers_)
+        due = std::min(due, t.due);
+    for (const auto& p : posted_)
+        due = std::min(due, p.due);
     return due;
 }
 
@@ -35,16 +37,19 @@ void FakeHost::runDue() {
                                        [t](const Posted& p) { return p.due > t; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(posted_.end()));
     posted_.erase(split, posted_.end());
-    for (auto& p : due) p.fn();
+    for (auto& p : due)
+        p.fn();
 
     // Each due timer ticks once; missed ticks are not queued, as with window timers.
     std::vector<TimerId> ids;
     for (const auto& [id, e] : timers_) {
-        if (e.due <= t) ids.push_back(id);
+        if (e.due <= t)
+            ids.push_back(id);
     }
     for (TimerId id : ids) {
         auto it = timers_.find(id);
-        if (it == timers_.end()) continue;  // stopped by an earlier tick
+        if (it == timers_.end())
+            continue;  // stopped by an earlier tick
         it->second.due = t + it->second.interval / 1000.0;
         auto tick = it->second.tick;  // the tick may stop its own timer
         tick();
@@ -65,7 +70,8 @@ void FakeHost::advance(double seconds) {
     const double end = clock_.now() + seconds;
     while (true) {
         const double due = nextDue();
-        if (due > end) break;
+        if (due > end)
+            break;
         clock_.sleepUntil(due);
         runDue();
     }
@@ -102,22 +108,29 @@ TimerId FakeHost::startTimer(int intervalMs, std::function<void()> tick) {
     return id;
 }
 
-void FakeHost::stopTimer(TimerId id) { timers_.erase(id); }
+void FakeHost::stopTimer(TimerId id) {
+    timers_.erase(id);
+}
 
-void FakeHost::windowLoaded(Window& w) { loadedWindows.push_back(w.name()); }
+void FakeHost::windowLoaded(Window& w) {
+    loadedWindows.push_back(w.name());
+}
 
 void FakeHost::windowShown(Window& w, bool modal) {
     shownWindows.push_back(w.name());
     // a window shown becomes the active one, as in the window system
     w.activate();
-    if (!modal) return;
+    if (!modal)
+        return;
     auto it = onModal.find(w.name());
-    if (it != onModal.end()) it->second(w);
+    if (it != onModal.end())
+        it->second(w);
 }
 
 void FakeHost::windowUnloaded(Window& w) {
     auto it = std::find(loadedWindows.begin(), loadedWindows.end(), w.name());
-    if (it != loadedWindows.end()) loadedWindows.erase(it);
+    if (it != loadedWindows.end())
+        loadedWindows.erase(it);
 }
 
 }  // namespace core

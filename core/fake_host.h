@@ -14,7 +14,7 @@ namespace core {
 // The host for tests: virtual time, timers fired in time order, scripted answers to message
 // boxes, recorded messages and beeps, scripted modal dialogs.
 class FakeHost : public Host {
-public:
+  public:
     VirtualClock& clock() { return clock_; }
 
     double now() override { return clock_.now(); }
@@ -47,13 +47,13 @@ public:
 
     // Handlers for modal windows by name: they play the user's part and usually unload it.
     std::map<std::string, std::function<void(Window&)>> onModal;
-    std::vector<std::string> shownWindows;  // names, in the order shown
+    std::vector<std::string> shownWindows;   // names, in the order shown
     std::vector<std::string> loadedWindows;  // names of the windows loaded now
 
     DateTime today{2026, 12, 12, 9, 30, 0};
     int runningTimers() const { return static_cast<int>(timers_.size()); }
 
-private:
+  private:
     struct TimerEntry {
         int interval;
         double due;

@@ -29,7 +29,7 @@ using TimerId = int;
 // Everything the window logic needs from the window system and the machine. The Qt layer
 // implements it for the program; tests use core::FakeHost with a virtual clock.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Monotonic seconds; only differences are meaningful.

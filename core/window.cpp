@@ -8,7 +8,8 @@ Window::Window(Host& host, std::string name, std::string caption, WindowKind kin
 Window::~Window() = default;
 
 void Window::setCaption(std::string c) {
-    if (caption_ == c) return;
+    if (caption_ == c)
+        return;
     caption_ = std::move(c);
     notify();
 }
@@ -21,38 +22,45 @@ void Window::setSize(int widthTwips, int heightTwips) {
 
 Control* Window::find(const std::string& name) const {
     for (Control* c : controls_) {
-        if (c->name() == name) return c;
+        if (c->name() == name)
+            return c;
     }
     return nullptr;
 }
 
 void Window::load() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     host_.windowLoaded(*this);
     onLoad();
     for (Control* c : controls_) {
-        if (auto* t = dynamic_cast<Timer*>(c)) t->sync();
+        if (auto* t = dynamic_cast<Timer*>(c))
+            t->sync();
     }
 }
 
 void Window::show(bool modal) {
     load();
-    if (!loaded_) return;  // onLoad may unload the window again
+    if (!loaded_)
+        return;  // onLoad may unload the window again
     shown_ = true;
     host_.windowShown(*this, modal);
 }
 
 void Window::activate() {
-    if (loaded_) onActivate();
+    if (loaded_)
+        onActivate();
 }
 
 void Window::unload() {
-    if (!loaded_ || unloading_) return;
+    if (!loaded_ || unloading_)
+        return;
     unloading_ = true;
     onUnload();
     for (Control* c : controls_) {
-        if (auto* t = dynamic_cast<Timer*>(c)) t->setEnabled(false);
+        if (auto* t = dynamic_cast<Timer*>(c))
+            t->setEnabled(false);
     }
     loaded_ = false;
     shown_ = false;

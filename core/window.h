@@ -18,7 +18,7 @@ enum class WindowKind {
 // Base of every window's logic: a caption, its named controls, and the load / activate /
 // unload lifecycle. The window system is reached only through Host.
 class Window {
-public:
+  public:
     Window(Host& host, std::string name, std::string caption, WindowKind kind);
     virtual ~Window();
     Window(const Window&) = delete;
@@ -64,16 +64,17 @@ public:
     // A click on the window's background, outside every control.
     std::function<void()> onClick;
 
-protected:
+  protected:
     virtual void onLoad() {}
     virtual void onActivate() {}
     virtual void onUnload() {}
 
-private:
+  private:
     friend class Control;
     void registerControl(Control* c) { controls_.push_back(c); }
     void notify() const {
-        if (observer_) observer_();
+        if (observer_)
+            observer_();
     }
 
     Host& host_;

@@ -13,7 +13,7 @@ namespace fuzz {
 // A reader that answers the k-th write with the k-th scripted piece, `delay` s later. Everything
 // arrives in virtual time; the link cannot tell it from a real reader.
 class FuzzPort : public comm::SerialPort {
-public:
+  public:
     explicit FuzzPort(core::VirtualClock& clock) : clock_(clock) {}
 
     void answer(double delay, std::string text) { answers_.emplace_back(delay, std::move(text)); }
@@ -34,11 +34,13 @@ public:
     int bytesAvailable() override {
         // arrival times never decrease, so the arrived part only grows
         const double now = clock_.now();
-        while (arrived_ < input_.size() && input_[arrived_].at <= now) ++arrived_;
+        while (arrived_ < input_.size() && input_[arrived_].at <= now)
+            ++arrived_;
         return static_cast<int>(arrived_ - head_);
     }
     int readChar() override {
-        if (bytesAvailable() == 0) return -1;
+        if (bytesAvailable() == 0)
+            return -1;
         return static_cast<unsigned char>(input_[head_++].c);
     }
     void write(std::string_view) override {
@@ -50,8 +52,10 @@ public:
     }
     bool waitForInput(double maxSeconds) override {
         const double now = clock_.now();
-        if (bytesAvailable() > 0) return true;
-        if (!(maxSeconds > 0)) return false;
+        if (bytesAvailable() > 0)
+            return true;
+        if (!(maxSeconds > 0))
+            return false;
         if (head_ < input_.size() && input_[head_].at <= now + maxSeconds) {
             clock_.sleepUntil(input_[head_].at);
             return true;
@@ -60,7 +64,7 @@ public:
         return false;
     }
 
-private:
+  private:
     struct Incoming {
         double at;
         char c;
@@ -68,8 +72,10 @@ private:
     core::VirtualClock& clock_;
     std::vector<std::pair<double, std::string>> answers_;
     void queue(double at, const std::string& text) {
-        if (!input_.empty()) at = std::max(at, input_.back().at);
-        for (char c : text) input_.push_back({at, c});
+        if (!input_.empty())
+            at = std::max(at, input_.back().at);
+        for (char c : text)
+            input_.push_back({at, c});
     }
 
     std::vector<Incoming> input_;

@@ -12,9 +12,9 @@ std::string CheckSum(std::string_view command);
 std::string Frame(std::string_view command);
 
 enum class ReplyCheck {
-    Accepted,       // handed on (checksum removed from "#" lines)
-    TooShort,       // "#" with no room for a checksum
-    BadChecksum,    // last two characters are neither the checksum nor "??"
+    Accepted,     // handed on (checksum removed from "#" lines)
+    TooShort,     // "#" with no room for a checksum
+    BadChecksum,  // last two characters are neither the checksum nor "??"
 };
 
 // Checks one received line (without its carriage return). Lines that begin with "#" must end

@@ -7,10 +7,10 @@
 namespace comm {
 
 namespace {
-constexpr double kReadTimeout = 2.0;   // s from the start of a read to its carriage return
-constexpr double kRetryPause = 1.0;    // s between attempts of an exchange
-constexpr int kMaxAttempts = 4;        // the first transmission and three repeats
-constexpr int kFlushCount = 500;       // characters thrown away by FlushInput
+constexpr double kReadTimeout = 2.0;  // s from the start of a read to its carriage return
+constexpr double kRetryPause = 1.0;   // s between attempts of an exchange
+constexpr int kMaxAttempts = 4;       // the first transmission and three repeats
+constexpr int kFlushCount = 500;      // characters thrown away by FlushInput
 // A line longer than this cannot be a reply (a 2 s read at 4800 baud holds about 870
 // characters); it is consumed and rejected instead of being kept.
 constexpr size_t kMaxLine = 4096;
@@ -20,12 +20,15 @@ Link::Link(core::Host& host, core::SharedState& state, PortFactory factory)
     : host_(host), state_(state), factory_(std::move(factory)) {}
 
 Link::~Link() {
-    if (port_ && port_->isOpen()) port_->close();
+    if (port_ && port_->isOpen())
+        port_->close();
 }
 
 std::string Link::deviceName() const {
-    if (!state_.PortDevice.empty()) return state_.PortDevice;
-    if (state_.ComPort <= 0) return {};
+    if (!state_.PortDevice.empty())
+        return state_.PortDevice;
+    if (state_.ComPort <= 0)
+        return {};
 #ifdef _WIN32
     return "COM" + std::to_string(state_.ComPort);
 #else
@@ -64,13 +67,17 @@ void Link::openPort() {
 }
 
 void Link::closePort() {
-    if (!port_) return;
-    if (port_->isOpen()) port_->close();
+    if (!port_)
+        return;
+    if (port_->isOpen())
+        port_->close();
     port_.reset();
     traceEvent("close");
 }
 
-bool Link::portOpen() const { return port_ && port_->isOpen(); }
+bool Link::portOpen() const {
+    return port_ && port_->isOpen();
+}
 
 void Link::addObserver(LinkObserver* o) {
     if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
@@ -96,8 +103,10 @@ bool Link::ReaderReady() {
 }
 
 void Link::FlushInput() {
-    if (!portOpen()) return;
-    for (int i = 0; i < kFlushCount; ++i) port_->readChar();
+    if (!portOpen())
+        return;
+    for (int i = 0; i < kFlushCount; ++i)
+        port_->readChar();
 }
 
 void Link::WaitSeconds(double seconds) {
@@ -133,15 +142,18 @@ bool Link::ReadReply(std::string& reply) {
             continue;
         }
         const int c = port_->readChar();
-        if (c < 0) continue;
-        if (c == '\r') break;
+        if (c < 0)
+            continue;
+        if (c == '\r')
+            break;
         if (buffer.size() < kMaxLine) {
             buffer += static_cast<char>(c);
         } else {
             overlong = true;
         }
     }
-    for (LinkObserver* o : observers_) o->received(buffer);
+    for (LinkObserver* o : observers_)
+        o->received(buffer);
     std::string accepted;
     if (overlong || CheckReplyLine(buffer, accepted) != ReplyCheck::Accepted) {
         traceEvent("rejected");
@@ -166,16 +178,18 @@ bool Link::Exchange(const std::string& frame, std::string& reply) {
             return false;
         }
         write(frame);
-        if (frame.empty() || frame.front() != '!') statusSent(frame);
+        if (frame.empty() || frame.front() != '!')
+            statusSent(frame);
         // the acknowledgement expects no reply
-        if (frame == "!") return false;
+        if (frame == "!")
+            return false;
 
         std::string line;
         if (!ReadReply(line)) {
             if (++attempts >= kMaxAttempts) {
                 reply = line;
-                host_.message({"COMMUNICATION ERROR !!", "ERROR", core::Icon::None,
-                               core::Buttons::Ok});
+                host_.message(
+                    {"COMMUNICATION ERROR !!", "ERROR", core::Icon::None, core::Buttons::Ok});
                 return false;
             }
             WaitSeconds(kRetryPause);
@@ -183,7 +197,8 @@ bool Link::Exchange(const std::string& frame, std::string& reply) {
         }
         if (!line.empty() && line.front() == '%') {
             reply = line;
-            if (++attempts >= kMaxAttempts) return false;
+            if (++attempts >= kMaxAttempts)
+                return false;
             WaitSeconds(kRetryPause);
             continue;
         }
@@ -198,26 +213,32 @@ bool Link::CheckReader() {
     host_.processEvents(0);
     for (int repeats = 0;; ++repeats) {
         std::string reply;
-        if (ReadReply(reply) && !reply.empty() && reply.front() == '!') return true;
-        if (repeats > 3) return false;
+        if (ReadReply(reply) && !reply.empty() && reply.front() == '!')
+            return true;
+        if (repeats > 3)
+            return false;
         write("?");
         statusSent("?");
     }
 }
 
 bool Link::DetectDosimeter() {
-    if (!ReaderReady()) return false;
-    if (!CheckReader()) return false;
+    if (!ReaderReady())
+        return false;
+    if (!CheckReader())
+        return false;
     const bool exchanged = SendCommand("R_A");
     const std::string& r = state_.ReplyString;
     // A reader that went not-ready before the frame was sent leaves the previous reply in place;
     // it says nothing about the dosimeter now in the reader.
-    if (!exchanged && !r.empty() && r.front() != '%') return false;
+    if (!exchanged && !r.empty() && r.front() != '%')
+        return false;
     if (r.empty() || r.front() == '%') {
         host_.message({"COMMUNICATION ERROR !", "ERROR", core::Icon::None, core::Buttons::Ok});
         return false;
     }
-    if (r.compare(0, 4, "#R_A") != 0) return false;
+    if (r.compare(0, 4, "#R_A") != 0)
+        return false;
     std::string scratch;
     state_.CmdString = "!";
     Exchange(state_.CmdString, scratch);
@@ -241,21 +262,26 @@ bool Link::SendCommand(const std::string& command) {
 }
 
 void Link::write(const std::string& text) {
-    if (!portOpen()) return;
+    if (!portOpen())
+        return;
     port_->write(text + "\r");
-    for (LinkObserver* o : observers_) o->wrote(text);
+    for (LinkObserver* o : observers_)
+        o->wrote(text);
 }
 
 void Link::statusSent(const std::string& text) {
-    for (LinkObserver* o : observers_) o->statusSent(text);
+    for (LinkObserver* o : observers_)
+        o->statusSent(text);
 }
 
 void Link::statusReply(const std::string& text) {
-    for (LinkObserver* o : observers_) o->statusReply(text);
+    for (LinkObserver* o : observers_)
+        o->statusReply(text);
 }
 
 void Link::traceEvent(const std::string& what) {
-    for (LinkObserver* o : observers_) o->event(what);
+    for (LinkObserver* o : observers_)
+        o->event(what);
 }
 
 }  // namespace comm

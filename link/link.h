@@ -20,7 +20,7 @@ using PortFactory = std::function<std::unique_ptr<SerialPort>(const std::string&
 // The reader link: owns the serial port (the hidden frmComm of the old program) and does every
 // conversation with the reader on the interface thread.
 class Link {
-public:
+  public:
     Link(core::Host& host, core::SharedState& state, PortFactory factory);
     ~Link();
 
@@ -55,7 +55,7 @@ public:
     core::SharedState& state() { return state_; }
     SerialPort* port() { return port_.get(); }
 
-private:
+  private:
     void write(const std::string& text);  // text plus carriage return
     void statusSent(const std::string& text);
     void statusReply(const std::string& text);

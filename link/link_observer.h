@@ -7,7 +7,7 @@ namespace comm {
 // What the reader link reports as it works: the main window's two status boxes and the
 // protocol trace listen here.
 class LinkObserver {
-public:
+  public:
     virtual ~LinkObserver() = default;
     // picStatusbar1: a frame or link command was sent (text as shown, without carriage return).
     virtual void statusSent(const std::string& /*text*/) {}

@@ -22,7 +22,8 @@ std::string DescribeOpenFailure(OpenFailure kind, const std::string& device,
             break;
     }
     std::string text = "Serial port " + device + " could not be opened";
-    if (!systemText.empty()) text += ": " + systemText;
+    if (!systemText.empty())
+        text += ": " + systemText;
     return text + ".";
 }
 

@@ -21,7 +21,7 @@ struct OpenResult {
 // The serial line to the reader. Implementations: the real port (Qt), the in-process reader
 // simulator, and the network serial server client.
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     // Port parameters; they take effect when the port opens.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Static analysis of our own sources: clang-tidy (checks in .clang-tidy) and cppcheck.
+# Static analysis of our own sources: clang-format (the committed .clang-format), clang-tidy (checks in .clang-tidy) and cppcheck.
 # The analyser's leak check is off: it flags the slot objects inside Qt's own QTimer::singleShot;
 # leaks are caught at run time by the sanitizer build instead.
 # Needs a configured build directory with compile_commands.json (default: build/).
@@ -9,6 +9,10 @@ build=${1:-build}
 [ -f "$build/compile_commands.json" ] || { echo "configure $build first" >&2; exit 2; }
 
 mapfile -t sources < <(git ls-files '*.cpp' | grep -E '^(core|codec|link|sim|shell|kel2030|kel20|calibration|reports|ui|app|tools)/')
+echo "clang-format"
+mapfile -t formatted < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run --Werror "${formatted[@]}"
+
 echo "clang-tidy: ${#sources[@]} files"
 printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null
 

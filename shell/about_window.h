@@ -7,7 +7,7 @@ namespace shell {
 
 // frmAbout: the program's name, version and build.
 class AboutWindow : public core::Window {
-public:
+  public:
     explicit AboutWindow(core::Host& host);
 
     core::Label lblDescription{*this, "lblDescription",
@@ -16,7 +16,7 @@ public:
     core::Label lblBuild{*this, "lblBuild", "File version 3.15.0.2, 25. 10. 2011"};
     core::CommandButton cmdOK{*this, "cmdOK", "&OK"};
 
-protected:
+  protected:
     void onLoad() override { setCentred(true); }
 };
 

@@ -19,7 +19,8 @@ CheckPasswordWindow::CheckPasswordWindow(core::Host& host, core::SharedState& st
     };
     txtCheckPassword.onKeyPress = [this](int& key) {
         key = UpperKey(key);
-        if (key != kKeyEnter) return;
+        if (key != kKeyEnter)
+            return;
         key = 0;
         if (txtCheckPassword.text() == state_.Password) {
             cmdOK.click();

@@ -8,7 +8,7 @@ namespace shell {
 
 // frmCheckPassword: asks for the configuration password; the result goes to PasswordOK.
 class CheckPasswordWindow : public core::Window {
-public:
+  public:
     static constexpr int kMaxLength = 10;
 
     CheckPasswordWindow(core::Host& host, core::SharedState& state);
@@ -22,10 +22,10 @@ public:
     // was entered (or none is set), also when the dialog is closed some other way.
     bool ask();
 
-protected:
+  protected:
     void onLoad() override;
 
-private:
+  private:
     void ok();
     void wrongPassword();
 

@@ -3,25 +3,30 @@
 namespace shell {
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words) {
     std::string line;
     for (size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) line += ' ';
+        if (i > 0)
+            line += ' ';
         line += words[i];
     }
     CommandLine result;
     size_t end = 0;
     for (int chars = 0; chars < 5 && end < line.size(); ++chars) {
         ++end;
-        while (end < line.size() && IsContinuation(line[end])) ++end;
+        while (end < line.size() && IsContinuation(line[end]))
+            ++end;
     }
     result.factoryCode = line.substr(0, end);
     if (!line.empty()) {
         size_t start = line.size() - 1;
-        while (start > 0 && IsContinuation(line[start])) --start;
+        while (start > 0 && IsContinuation(line[start]))
+            --start;
         result.tail = line.substr(start);
     }
     return result;

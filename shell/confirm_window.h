@@ -10,7 +10,7 @@ namespace shell {
 
 // frmConfirm: the shared yes/cancel question; the answer goes to ConfirmResult.
 class ConfirmWindow : public core::Window {
-public:
+  public:
     ConfirmWindow(core::Host& host, core::SharedState& state);
 
     core::Label lblConfirm{*this, "lblConfirm"};
@@ -21,7 +21,7 @@ public:
     // pressed, also when the dialog is closed some other way.
     bool ask(const std::string& question);
 
-private:
+  private:
     core::SharedState& state_;
 };
 

@@ -11,7 +11,7 @@ namespace shell {
 // frmFound: a plain child window that names the family of the dosimeter found, for a program
 // without its configuration windows. Closing it closes the port, as they do.
 class FoundWindow : public core::Window {
-public:
+  public:
     FoundWindow(core::Host& host, comm::Link& link);
 
     core::Label lblFamily{*this, "lblFamily"};
@@ -19,10 +19,10 @@ public:
 
     void setFamily(int16_t family);
 
-protected:
+  protected:
     void onUnload() override { link_.closePort(); }
 
-private:
+  private:
     comm::Link& link_;
 };
 

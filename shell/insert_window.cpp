@@ -16,19 +16,24 @@ void InsertWindow::onLoad() {
     link_.openPort();
 }
 
-void InsertWindow::onActivate() { Timer1.setEnabled(true); }
+void InsertWindow::onActivate() {
+    Timer1.setEnabled(true);
+}
 
 void InsertWindow::poll() {
     // The detection lets pending events run while it waits for the reader, so a later tick
     // can fall due inside it: only one detection runs at a time.
-    if (detecting_) return;
+    if (detecting_)
+        return;
     detecting_ = true;
     const bool found = link_.ReaderReady() && link_.DetectDosimeter();
     detecting_ = false;
     // Cancel during the detection: the operator no longer wants a window opened.
-    if (!found || !loaded()) return;
+    if (!found || !loaded())
+        return;
     unload();
-    if (onFound) onFound(state_.FamilyFlag);
+    if (onFound)
+        onFound(state_.FamilyFlag);
 }
 
 }  // namespace shell

@@ -13,7 +13,7 @@ namespace shell {
 // frmInsert: "INSERT DOSIMETER" waits for a dosimeter in the reader, tells its family and hands
 // over to the matching configuration window.
 class InsertWindow : public core::Window {
-public:
+  public:
     static constexpr int kPollMs = 500;
 
     InsertWindow(core::Host& host, core::SharedState& state, comm::Link& link);
@@ -25,12 +25,11 @@ public:
     // Called with FamilyFlag after a successful detection, once the dialog has unloaded.
     std::function<void(int16_t family)> onFound;
 
-
-protected:
+  protected:
     void onLoad() override;
     void onActivate() override;
 
-private:
+  private:
     void poll();
 
     core::SharedState& state_;

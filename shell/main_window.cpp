@@ -9,7 +9,9 @@ MainWindow::MainWindow(core::Host& host, comm::Link& link)
     link_.addObserver(this);
 }
 
-MainWindow::~MainWindow() { link_.removeObserver(this); }
+MainWindow::~MainWindow() {
+    link_.removeObserver(this);
+}
 
 void MainWindow::statusSent(const std::string& text) {
     picStatusbar1.clear();
@@ -23,7 +25,8 @@ void MainWindow::statusReply(const std::string& reply) {
 
 void MainWindow::onUnload() {
     link_.closePort();
-    if (onClosed) onClosed();
+    if (onClosed)
+        onClosed();
 }
 
 }  // namespace shell

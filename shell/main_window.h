@@ -13,7 +13,7 @@ namespace shell {
 // frmMain: the frame that holds the child windows, its menus and the two status boxes that show
 // the last frame sent and the last reply received.
 class MainWindow : public core::Window, public comm::LinkObserver {
-public:
+  public:
     MainWindow(core::Host& host, comm::Link& link);
     ~MainWindow() override;
 
@@ -45,10 +45,10 @@ public:
     void statusSent(const std::string& text) override;
     void statusReply(const std::string& reply) override;
 
-protected:
+  protected:
     void onUnload() override;
 
-private:
+  private:
     comm::Link& link_;
 };
 

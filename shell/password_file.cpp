@@ -7,9 +7,11 @@ namespace shell {
 PasswordRead ReadPasswordFile(const std::string& dir) {
     PasswordRead result;
     const FileRead file = ReadWholeFile(PathIn(dir, kPasswordFileName));
-    if (file.status != ReadStatus::Read) return result;
+    if (file.status != ReadStatus::Read)
+        return result;
     const std::vector<std::string> lines = SplitLines(file.bytes);
-    if (lines.empty() || lines[0].empty()) return result;
+    if (lines.empty() || lines[0].empty())
+        return result;
     result.found = true;
     result.password = lines[0];
     return result;

@@ -22,7 +22,8 @@ PasswordWindow::PasswordWindow(core::Host& host, core::SharedState& state, std::
     cmdOK.setVisible(false);
 
     txtPassword.onGotFocus = [this] {
-        if (state_.Password != kNoPassword) return;
+        if (state_.Password != kNoPassword)
+            return;
         // no password set: straight on to the new one
         txtPassword.setText(kNoPassword);
         txtPassword.setPasswordChar(0);
@@ -30,13 +31,15 @@ PasswordWindow::PasswordWindow(core::Host& host, core::SharedState& state, std::
     };
     txtPassword.onKeyPress = [this](int& key) {
         key = UpperKey(key);
-        if (key != kKeyEnter) return;
+        if (key != kKeyEnter)
+            return;
         key = 0;
         currentEntered();
     };
     txtNew.onKeyPress = [this](int& key) {
         key = UpperKey(key);
-        if (key != kKeyEnter) return;
+        if (key != kKeyEnter)
+            return;
         key = 0;
         newEntered();
     };
@@ -97,7 +100,8 @@ void PasswordWindow::newEntered() {
 }
 
 void PasswordWindow::ok() {
-    if (txtPassword.text() != state_.Password) return;
+    if (txtPassword.text() != state_.Password)
+        return;
     const std::string password = txtNew.text().empty() ? kNoPassword : txtNew.text();
     const std::string error = WritePasswordFile(password, dir_);
     if (!error.empty()) {

@@ -11,7 +11,7 @@ namespace shell {
 // frmpassword: changes the configuration password in "TKV3_80P.INI". The current password is
 // confirmed first (skipped when none is set), then the new one is entered twice.
 class PasswordWindow : public core::Window {
-public:
+  public:
     static constexpr int kMaxLength = 10;
 
     PasswordWindow(core::Host& host, core::SharedState& state, std::string dir);
@@ -26,10 +26,10 @@ public:
     // 0 after load, 1 while the new password is entered, 2 while it is verified.
     int entryStep() const { return step_; }
 
-protected:
+  protected:
     void onLoad() override;
 
-private:
+  private:
     void currentEntered();
     void newEntered();
     void showNewEntry();

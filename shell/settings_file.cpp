@@ -15,7 +15,8 @@ int16_t PortNumber(std::string_view portText) {
     bool negative = false;
     bool started = false;
     for (char c : portText) {
-        if (c == ' ' || c == '\t' || c == '\n') continue;
+        if (c == ' ' || c == '\t' || c == '\n')
+            continue;
         if (!started && (c == '-' || c == '+')) {
             negative = c == '-';
             started = true;
@@ -38,7 +39,8 @@ int16_t PortNumber(std::string_view portText) {
         }
         break;
     }
-    if (negative) value = -value;
+    if (negative)
+        value = -value;
     const double rounded = std::nearbyint(value);  // halves go to the even number
     if (!(rounded >= std::numeric_limits<int16_t>::min() &&
           rounded <= std::numeric_limits<int16_t>::max())) {
@@ -57,8 +59,10 @@ Settings ParseSettings(std::string_view fileBytes) {
         s.portText = line.size() <= keep ? line : line.substr(line.size() - keep);
         s.comPort = PortNumber(s.portText);
     }
-    if (lines.size() > 1) s.printerName = lines[1];
-    if (lines.size() > 2) s.certFileName = lines[2];
+    if (lines.size() > 1)
+        s.printerName = lines[1];
+    if (lines.size() > 2)
+        s.certFileName = lines[2];
     return s;
 }
 
@@ -69,7 +73,8 @@ std::string FormatSettings(const Settings& s) {
 SettingsLoad LoadSettings(const std::string& dir) {
     SettingsLoad result;
     const FileRead file = ReadWholeFile(PathIn(dir, kSettingsFileName));
-    if (file.status == ReadStatus::Missing) return result;
+    if (file.status == ReadStatus::Missing)
+        return result;
     result.status = LoadStatus::Loaded;
     result.settings = ParseSettings(file.bytes);  // an unreadable file gives empty values
     return result;

@@ -11,8 +11,8 @@ SettingsWindow::SettingsWindow(core::Host& host, core::SharedState& state, std::
       dir_(std::move(dir)) {
     txtCOMPort.setMaxLength(2);
     txtCOMPort.onKeyPress = [this](int& key) {
-        const bool accepted = (key >= '0' && key <= '9') || key == '.' || key == kKeyBackspace ||
-                              key == kKeyDelete;
+        const bool accepted =
+            (key >= '0' && key <= '9') || key == '.' || key == kKeyBackspace || key == kKeyDelete;
         if (!accepted) {
             key = 0;
             this->host().beep();
@@ -38,9 +38,10 @@ void SettingsWindow::onLoad() {
     fileMissing_ = file.status == LoadStatus::Missing;
     if (fileMissing_) {
         host().beep();
-        host().message({"Settings File TKV3_80.INI not found.\rEnter Settings, Save and restart "
-                        "program.",
-                        "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
+        host().message(
+            {"Settings File TKV3_80.INI not found.\rEnter Settings, Save and restart "
+             "program.",
+             "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
         cmdCancel.setEnabled(false);
         return;
     }

@@ -10,7 +10,7 @@ namespace shell {
 
 // frmSettings: shows and saves the three installation settings of "TKV3_80.INI".
 class SettingsWindow : public core::Window {
-public:
+  public:
     // Heights in twips: the certificate frame lies below the buttons and shows only in the
     // taller factory-mode dialog.
     static constexpr int kWidth = 4800;
@@ -34,10 +34,10 @@ public:
     // The last Save wrote the file.
     bool saved() const { return saved_; }
 
-protected:
+  protected:
     void onLoad() override;
 
-private:
+  private:
     void save();
 
     core::SharedState& state_;

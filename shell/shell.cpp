@@ -30,7 +30,8 @@ Shell::Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::
       tracing_(link, [&host, t0 = host.now()] { return host.now() - t0; }) {
     wireMenus();
     insert_->onFound = [this](int16_t family) {
-        if (openConfigWindow) openConfigWindow(family);
+        if (openConfigWindow)
+            openConfigWindow(family);
     };
     openConfigWindow = [this](int16_t family) {
         found_->setFamily(family);
@@ -39,7 +40,8 @@ Shell::Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::
     main_->onClosed = [this] {
         insert_->unload();
         found_->unload();
-        if (endProgram) endProgram();
+        if (endProgram)
+            endProgram();
     };
 }
 
@@ -76,14 +78,16 @@ void Shell::toggleTrace() {
         return;
     }
     const std::string path = host_.chooseFileToWrite("Protocol Trace", "tkv3_80_trace.txt");
-    if (!path.empty()) startTrace(path);
+    if (!path.empty())
+        startTrace(path);
 }
 
 StartResult Shell::start(const std::vector<std::string>& args) {
     const CommandLine cl = ParseCommandLine(args);
     state_.FactoryCode = cl.factoryCode;
     state_.CmdLineTail = cl.tail;
-    if (auto key = ReadFactoryKey(dir_)) state_.FactoryKey = *key;
+    if (auto key = ReadFactoryKey(dir_))
+        state_.FactoryKey = *key;
 
     settings_->load();
     if (settings_->fileMissing()) {
@@ -118,14 +122,30 @@ void Shell::readPassword() {
     }
 }
 
-MainWindow& Shell::mainWindow() { return *main_; }
-AboutWindow& Shell::aboutWindow() { return *about_; }
-ConfirmWindow& Shell::confirmWindow() { return *confirm_; }
-SettingsWindow& Shell::settingsWindow() { return *settings_; }
-CheckPasswordWindow& Shell::checkPasswordWindow() { return *checkPassword_; }
-PasswordWindow& Shell::passwordWindow() { return *password_; }
-InsertWindow& Shell::insertWindow() { return *insert_; }
-FoundWindow& Shell::foundWindow() { return *found_; }
+MainWindow& Shell::mainWindow() {
+    return *main_;
+}
+AboutWindow& Shell::aboutWindow() {
+    return *about_;
+}
+ConfirmWindow& Shell::confirmWindow() {
+    return *confirm_;
+}
+SettingsWindow& Shell::settingsWindow() {
+    return *settings_;
+}
+CheckPasswordWindow& Shell::checkPasswordWindow() {
+    return *checkPassword_;
+}
+PasswordWindow& Shell::passwordWindow() {
+    return *password_;
+}
+InsertWindow& Shell::insertWindow() {
+    return *insert_;
+}
+FoundWindow& Shell::foundWindow() {
+    return *found_;
+}
 
 std::vector<core::Window*> Shell::windows() {
     return {main_.get(),          about_.get(),    confirm_.get(), settings_.get(),
@@ -140,7 +160,8 @@ void Shell::openSettings() {
     settings_->show(true);
     const bool missing = settings_->fileMissing();
     settings_->unload();
-    if (missing) exit();  // the settings file was gone: as at the first run, the program ends
+    if (missing)
+        exit();  // the settings file was gone: as at the first run, the program ends
 }
 
 void Shell::openChangePassword() {
@@ -153,7 +174,9 @@ void Shell::openAbout() {
     about_->unload();
 }
 
-bool Shell::confirm(const std::string& question) { return confirm_->ask(question); }
+bool Shell::confirm(const std::string& question) {
+    return confirm_->ask(question);
+}
 
 bool Shell::checkPassword() {
     if (state_.Password == kNoPassword) {
@@ -169,7 +192,8 @@ void Shell::exit() {
         return;
     }
     link_.closePort();
-    if (endProgram) endProgram();
+    if (endProgram)
+        endProgram();
 }
 
 }  // namespace shell

@@ -31,7 +31,7 @@ enum class StartResult {
 // The composition root of the program's logic: owns the shell's windows and runs the start-up.
 // Files are opened by bare name in `dir` (the working directory unless a test says otherwise).
 class Shell {
-public:
+  public:
     Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::string dir = ".");
     ~Shell();
     Shell(const Shell&) = delete;
@@ -87,7 +87,7 @@ public:
 
     const std::string& dir() const { return dir_; }
 
-private:
+  private:
     void wireMenus();
     void readPassword();
 

@@ -1,24 +1,27 @@
 #include "shell/text_file.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace shell {
 
 namespace {
 
-std::string SystemError(int err) { return std::strerror(err); }
+std::string SystemError(int err) {
+    return std::strerror(err);
+}
 
 // Closes a descriptor when it goes out of scope.
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -30,7 +33,7 @@ public:
         return r;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -49,13 +52,15 @@ FileRead ReadWholeFile(const std::string& path) {
     while (true) {
         const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             result.status = ReadStatus::Unreadable;
             result.error = SystemError(errno);
             result.bytes.clear();
             return result;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         result.bytes.append(chunk.data(), static_cast<size_t>(n));
     }
     result.status = ReadStatus::Read;
@@ -66,24 +71,30 @@ std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mod
     std::string tmp = path + ".XXXXXX";
     // mkstemp creates the file readable by its owner only; the mode is widened below if asked.
     Fd fd(::mkstemp(tmp.data()));
-    if (fd.get() < 0) return SystemError(errno);
+    if (fd.get() < 0)
+        return SystemError(errno);
     auto fail = [&tmp](int err) {
         ::unlink(tmp.c_str());
         return SystemError(err);
     };
-    if (::fchmod(fd.get(), mode) != 0) return fail(errno);
+    if (::fchmod(fd.get(), mode) != 0)
+        return fail(errno);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return fail(errno);
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd.get()) != 0) return fail(errno);
-    if (fd.release() != 0) return fail(errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno);
+    if (::fsync(fd.get()) != 0)
+        return fail(errno);
+    if (fd.release() != 0)
+        return fail(errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+        return fail(errno);
     return {};
 }
 
@@ -95,19 +106,23 @@ std::vector<std::string> SplitLines(std::string_view text) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             start = ++i;
         } else {
             ++i;
         }
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
     return lines;
 }
 
 std::string PathIn(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    if (dir.back() == '/') return dir + name;
+    if (dir.empty())
+        return name;
+    if (dir.back() == '/')
+        return dir + name;
     return dir + "/" + name;
 }
 

@@ -96,15 +96,21 @@ int pixelsToTwips(int pixels, bool vertical) {
     return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
 }
 
-QtHost::QtHost() { clock_.start(); }
+QtHost::QtHost() {
+    clock_.start();
+}
 
 QtHost::~QtHost() {
-    if (busy_) QApplication::restoreOverrideCursor();
-    for (auto& [w, loop] : modalLoops_) loop->quit();
+    if (busy_)
+        QApplication::restoreOverrideCursor();
+    for (auto& [w, loop] : modalLoops_)
+        loop->quit();
     views_.clear();
 }
 
-double QtHost::now() { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+double QtHost::now() {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
 
 core::DateTime QtHost::localTime() {
     const QDateTime t = QDateTime::currentDateTime();
@@ -133,19 +139,24 @@ core::Answer QtHost::message(const core::Message& m) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
     QString title = QString::fromStdString(m.title);
-    if (title.isEmpty()) title = QGuiApplication::applicationDisplayName();
+    if (title.isEmpty())
+        title = QGuiApplication::applicationDisplayName();
     const ButtonSet set = qtButtons(m.buttons);
     // Over the modal dialog that asked, else over the program's frame.
     QWidget* parent = QApplication::activeModalWidget();
-    if (!parent && mainWindow_) parent = widget(*mainWindow_);
-    if (!parent) parent = QApplication::activeWindow();
+    if (!parent && mainWindow_)
+        parent = widget(*mainWindow_);
+    if (!parent)
+        parent = QApplication::activeWindow();
     QMessageBox box(qtIcon(m.icon), title, text, set.buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(set.escape);
     // The hourglass belongs to the conversation, not to the message box.
-    if (busy_) QApplication::restoreOverrideCursor();
+    if (busy_)
+        QApplication::restoreOverrideCursor();
     box.exec();
-    if (busy_) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (busy_)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QAbstractButton* clicked = box.clickedButton();
     const QMessageBox::StandardButton b = clicked ? box.standardButton(clicked) : set.escape;
     return answerOf(b == QMessageBox::NoButton ? set.escape : b);
@@ -153,19 +164,23 @@ core::Answer QtHost::message(const core::Message& m) {
 
 std::string QtHost::chooseFileToWrite(const std::string& title, const std::string& suggested) {
     QWidget* parent = QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
+    if (!parent)
+        parent = QApplication::activeWindow();
     // The file is appended to, so choosing an existing one needs no warning.
-    const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromStdString(title), QString::fromStdString(suggested), QString(),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(parent, QString::fromStdString(title),
+                                                      QString::fromStdString(suggested), QString(),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     return path.toStdString();
 }
 
-void QtHost::beep() { QApplication::beep(); }
+void QtHost::beep() {
+    QApplication::beep();
+}
 
 // The pointer is a state, not a count: setting it twice needs one reset.
 void QtHost::setBusyCursor(bool busy) {
-    if (busy == busy_) return;
+    if (busy == busy_)
+        return;
     busy_ = busy;
     if (busy) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -186,7 +201,8 @@ core::TimerId QtHost::startTimer(int intervalMs, std::function<void()> tick) {
 
 void QtHost::stopTimer(core::TimerId id) {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end())
+        return;
     QTimer* t = it->second.release();
     timers_.erase(it);
     t->stop();
@@ -194,7 +210,8 @@ void QtHost::stopTimer(core::TimerId id) {
 }
 
 void QtHost::windowLoaded(core::Window& w) {
-    if (w.kind() == core::WindowKind::Hidden || views_.count(&w)) return;
+    if (w.kind() == core::WindowKind::Hidden || views_.count(&w))
+        return;
     auto view = std::make_unique<WindowView>(w, findLayout(w.name()), mdiArea());
     view->onCloseRequested = [&w] { w.unload(); };
     if (w.kind() == core::WindowKind::Main) {
@@ -210,28 +227,36 @@ void QtHost::windowLoaded(core::Window& w) {
     }
     views_[&w] = std::move(view);
     // A child window shows itself once its load handler has run.
-    if (w.kind() == core::WindowKind::Child) deferShow(w);
+    if (w.kind() == core::WindowKind::Child)
+        deferShow(w);
 }
 
 void QtHost::deferShow(core::Window& w) {
     QTimer::singleShot(0, views_[&w]->topLevel(), [this, &w] {
         WindowView* v = view(w);
-        if (!v || v->everShown() || !w.loaded()) return;
+        if (!v || v->everShown() || !w.loaded())
+            return;
         v->show();
         activate(w);
-        if (WindowView* again = view(w)) again->giveFirstFocus();
+        if (WindowView* again = view(w))
+            again->giveFirstFocus();
     });
 }
 
 void QtHost::windowShown(core::Window& w, bool modal) {
     WindowView* v = view(w);
-    if (!v) return;
+    if (!v)
+        return;
     const bool first = !v->everShown();
-    if (modal) v->topLevel()->setWindowModality(Qt::ApplicationModal);
+    if (modal)
+        v->topLevel()->setWindowModality(Qt::ApplicationModal);
     v->show();
-    if (first || w.kind() == core::WindowKind::Child) activate(w);
-    if (WindowView* again = view(w)) again->giveFirstFocus();
-    if (!modal || !w.loaded()) return;
+    if (first || w.kind() == core::WindowKind::Child)
+        activate(w);
+    if (WindowView* again = view(w))
+        again->giveFirstFocus();
+    if (!modal || !w.loaded())
+        return;
     QEventLoop loop;
     modalLoops_[&w] = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -240,16 +265,19 @@ void QtHost::windowShown(core::Window& w, bool modal) {
 
 void QtHost::activate(core::Window& w) {
     if (w.kind() == core::WindowKind::Child) {
-        if (activeChild_ == &w) return;
+        if (activeChild_ == &w)
+            return;
         activeChild_ = &w;
     }
     w.activate();
 }
 
 void QtHost::windowUnloaded(core::Window& w) {
-    if (activeChild_ == &w) activeChild_ = nullptr;
+    if (activeChild_ == &w)
+        activeChild_ = nullptr;
     auto loop = modalLoops_.find(&w);
-    if (loop != modalLoops_.end()) loop->second->quit();
+    if (loop != modalLoops_.end())
+        loop->second->quit();
     if (&w == mainWindow_) {
         // The child windows go with the frame that holds them.
         for (auto it = views_.begin(); it != views_.end();) {
@@ -261,14 +289,16 @@ void QtHost::windowUnloaded(core::Window& w) {
         }
         mainWindow_ = nullptr;
         views_.erase(&w);
-        if (onMainUnloaded) onMainUnloaded();
+        if (onMainUnloaded)
+            onMainUnloaded();
         return;
     }
     views_.erase(&w);
 }
 
 void QtHost::releaseViews() {
-    for (auto& [w, loop] : modalLoops_) loop->quit();
+    for (auto& [w, loop] : modalLoops_)
+        loop->quit();
     views_.clear();
     mainWindow_ = nullptr;
     activeChild_ = nullptr;
@@ -285,7 +315,8 @@ QWidget* QtHost::widget(const core::Window& w) const {
 }
 
 QMdiArea* QtHost::mdiArea() const {
-    if (!mainWindow_) return nullptr;
+    if (!mainWindow_)
+        return nullptr;
     WindowView* v = view(*mainWindow_);
     return v ? v->mdiArea() : nullptr;
 }

@@ -23,7 +23,7 @@ class WindowView;
 // runs timers on QTimer and shows message boxes. Needs a QApplication that outlives it; all
 // calls come from the interface thread.
 class QtHost final : public core::Host {
-public:
+  public:
     QtHost();
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
@@ -59,7 +59,7 @@ public:
     // Runs when the main window unloads: the program ends then.
     std::function<void()> onMainUnloaded;
 
-private:
+  private:
     void activate(core::Window& w);
     void giveFirstFocus(core::Window& w);
     void deferShow(core::Window& w);

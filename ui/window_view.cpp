@@ -32,7 +32,9 @@ namespace ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Captions and messages end lines with CR (alone or before LF); Qt wants LF.
 QString lines(const std::string& s) {
@@ -44,20 +46,20 @@ QString lines(const std::string& s) {
 
 // Runs a function on the events of one object; removed with the view.
 class EventHook final : public QObject {
-public:
+  public:
     EventHook(QObject* target, std::function<bool(QObject*, QEvent*)> fn)
         : QObject(target), fn_(std::move(fn)) {
         target->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
 
-private:
+  private:
     std::function<bool(QObject*, QEvent*)> fn_;
 };
 
 // Escape does not close a dialog: only its own buttons and the title bar do.
 class Dialog final : public QDialog {
-public:
+  public:
     void reject() override {}
 };
 
@@ -109,7 +111,8 @@ int keyCode(const QKeyEvent& k) {
             break;
     }
     const QString t = k.text();
-    if (t.size() != 1) return 0;
+    if (t.size() != 1)
+        return 0;
     return t.at(0).unicode();
 }
 
@@ -133,7 +136,8 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
             top_ = mw;
             QObject::connect(mdi_, &QMdiArea::subWindowActivated, guard_.get(),
                              [this](QMdiSubWindow* s) {
-                                 if (s && onSubWindowActivated) onSubWindowActivated(s);
+                                 if (s && onSubWindowActivated)
+                                     onSubWindowActivated(s);
                              });
             break;
         }
@@ -142,7 +146,8 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
             page_ = new QWidget;
             sub->setWidget(page_);
-            if (area) area->addSubWindow(sub);
+            if (area)
+                area->addSubWindow(sub);
             top_ = sub;
             break;
         }
@@ -170,16 +175,19 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
         hook(clip_, [this](QObject*, QEvent* e) {
             if (e->type() == QEvent::Resize && body_) {
                 const QSize min = body_->minimumSizeHint();
-                const int h = bodyHeight_ > 0 ? bodyHeight_ : std::max(clip_->height(), min.height());
+                const int h =
+                    bodyHeight_ > 0 ? bodyHeight_ : std::max(clip_->height(), min.height());
                 body_->setGeometry(0, 0, std::max(clip_->width(), min.width()), h);
             }
             return false;
         });
     }
     hook(top_, [this, alive = alive_](QObject*, QEvent* e) {
-        if (e->type() != QEvent::Close) return false;
+        if (e->type() != QEvent::Close)
+            return false;
         e->ignore();
-        if (*alive && onCloseRequested) onCloseRequested();
+        if (*alive && onCloseRequested)
+            onCloseRequested();
         return true;
     });
     build();
@@ -190,11 +198,14 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
 WindowView::~WindowView() {
     *alive_ = false;
     w_.setObserver(nullptr);
-    for (core::Control* c : w_.controls()) c->setObserver(nullptr);
+    for (core::Control* c : w_.controls())
+        c->setObserver(nullptr);
     // A hook may be running now (a key that closed the window): unhook now, delete later.
     for (auto& h : hooks_) {
-        if (!h) continue;
-        if (h->parent()) h->parent()->removeEventFilter(h.data());
+        if (!h)
+            continue;
+        if (h->parent())
+            h->parent()->removeEventFilter(h.data());
         h->deleteLater();
     }
     guard_.reset();
@@ -204,7 +215,9 @@ WindowView::~WindowView() {
     }
 }
 
-QWidget* WindowView::topLevel() const { return top_.data(); }
+QWidget* WindowView::topLevel() const {
+    return top_.data();
+}
 
 QWidget* WindowView::widget(std::string_view name) const {
     auto it = widgets_.find(name);
@@ -224,7 +237,8 @@ void WindowView::build() {
     QWidget* home = body_ ? body_ : status_;
     for (core::Control* c : w_.controls()) {
         QWidget* wgt = bindControl(*c, home);
-        if (!wgt) continue;
+        if (!wgt)
+            continue;
         wgt->setObjectName(q(c->name()));
         // Hidden controls keep their place, as on a form with fixed positions.
         QSizePolicy sp = wgt->sizePolicy();
@@ -242,35 +256,47 @@ void WindowView::build() {
     if (body_) {
         // A click on the window's background, outside every control.
         hook(body_, [this, alive = alive_](QObject*, QEvent* e) {
-            if (!*alive || e->type() != QEvent::MouseButtonRelease) return false;
+            if (!*alive || e->type() != QEvent::MouseButtonRelease)
+                return false;
             auto* m = static_cast<QMouseEvent*>(e);
             if (m->button() != Qt::LeftButton || body_->childAt(m->position().toPoint())) {
                 return false;
             }
-            if (w_.onClick) w_.onClick();
+            if (w_.onClick)
+                w_.onClick();
             return true;
         });
     }
 }
 
 bool WindowView::previewKey(QEvent* e) {
-    if (!w_.onKeyPreview) return true;
+    if (!w_.onKeyPreview)
+        return true;
     int key = keyCode(*static_cast<QKeyEvent*>(e));
-    if (key == 0) return true;
+    if (key == 0)
+        return true;
     auto alive = alive_;
     w_.onKeyPreview(key);
     return *alive && key != 0;
 }
 
 QWidget* WindowView::bindControl(core::Control& c, QWidget* parent) {
-    if (auto* f = dynamic_cast<core::Frame*>(&c)) return bindFrame(*f, parent);
-    if (auto* l = dynamic_cast<core::Label*>(&c)) return bindLabel(*l, parent);
-    if (auto* s = dynamic_cast<core::StatusBox*>(&c)) return bindStatusBox(*s, parent);
-    if (auto* b = dynamic_cast<core::CommandButton*>(&c)) return bindButton(*b, parent);
-    if (auto* k = dynamic_cast<core::CheckBox*>(&c)) return bindCheckBox(*k, parent);
-    if (auto* o = dynamic_cast<core::OptionButton*>(&c)) return bindOption(*o, parent);
-    if (auto* t = dynamic_cast<core::TextBox*>(&c)) return bindTextBox(*t, parent);
-    if (auto* l = dynamic_cast<core::ListBox*>(&c)) return bindListBox(*l, parent);
+    if (auto* f = dynamic_cast<core::Frame*>(&c))
+        return bindFrame(*f, parent);
+    if (auto* l = dynamic_cast<core::Label*>(&c))
+        return bindLabel(*l, parent);
+    if (auto* s = dynamic_cast<core::StatusBox*>(&c))
+        return bindStatusBox(*s, parent);
+    if (auto* b = dynamic_cast<core::CommandButton*>(&c))
+        return bindButton(*b, parent);
+    if (auto* k = dynamic_cast<core::CheckBox*>(&c))
+        return bindCheckBox(*k, parent);
+    if (auto* o = dynamic_cast<core::OptionButton*>(&c))
+        return bindOption(*o, parent);
+    if (auto* t = dynamic_cast<core::TextBox*>(&c))
+        return bindTextBox(*t, parent);
+    if (auto* l = dynamic_cast<core::ListBox*>(&c))
+        return bindListBox(*l, parent);
     return nullptr;  // menu items are bound with the menu bar; timers have no widget
 }
 
@@ -284,9 +310,12 @@ QWidget* WindowView::bindLabel(core::Label& c, QWidget* parent) {
     });
     // A click on a label is the label's, not the window's background.
     hook(l, [&c, l, alive = alive_](QObject*, QEvent* e) {
-        if (!*alive) return false;
-        if (e->type() == QEvent::MouseButtonPress) return true;
-        if (e->type() != QEvent::MouseButtonRelease) return false;
+        if (!*alive)
+            return false;
+        if (e->type() == QEvent::MouseButtonPress)
+            return true;
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::LeftButton && l->rect().contains(m->position().toPoint()) &&
             l->isEnabled()) {
@@ -384,15 +413,16 @@ QWidget* WindowView::bindOption(core::OptionButton& c, QWidget* parent) {
 QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     watch(c, [this, &c, e] {
-        if (e->text() != q(c.text())) e->setText(q(c.text()));
+        if (e->text() != q(c.text()))
+            e->setText(q(c.text()));
         e->setMaxLength(c.maxLength() > 0 ? c.maxLength() : 32767);
         // A style sheet costs a new polish: set it only when the character changes.
-        const QString sheet =
-            c.passwordChar() != 0
-                ? QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                      .arg(static_cast<unsigned char>(c.passwordChar()))
-                : QString();
-        if (e->styleSheet() != sheet) e->setStyleSheet(sheet);
+        const QString sheet = c.passwordChar() != 0
+                                  ? QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                        .arg(static_cast<unsigned char>(c.passwordChar()))
+                                  : QString();
+        if (e->styleSheet() != sheet)
+            e->setStyleSheet(sheet);
         e->setEchoMode(c.passwordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
         e->setReadOnly(c.locked());
         e->setEnabled(c.enabled());
@@ -405,7 +435,8 @@ QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
     QObject::connect(e, &QLineEdit::textEdited, guard_.get(),
                      [&c](const QString& t) { c.setText(t.toStdString()); });
     hook(e, [this, &c, e, alive = alive_](QObject*, QEvent* ev) {
-        if (!*alive) return false;
+        if (!*alive)
+            return false;
         switch (ev->type()) {
             case QEvent::KeyPress:
                 return keyPressed(c, e, ev);
@@ -437,7 +468,8 @@ QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
         }
         if (!same) {
             l->clear();
-            for (const std::string& s : c.items()) l->addItem(q(s));
+            for (const std::string& s : c.items())
+                l->addItem(q(s));
         }
         l->setCurrentRow(c.listIndex());
         l->setEnabled(c.enabled());
@@ -446,19 +478,23 @@ QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
     QObject::connect(l, &QListWidget::itemClicked, guard_.get(), [&c, l](QListWidgetItem* item) {
         const int row = l->row(item);
         if (row == c.listIndex()) {
-            if (c.onClick) c.onClick();  // a click on the chosen line is a click all the same
+            if (c.onClick)
+                c.onClick();  // a click on the chosen line is a click all the same
         } else {
             c.setListIndex(row);
         }
     });
     QObject::connect(l, &QListWidget::currentRowChanged, guard_.get(), [&c](int row) {
-        if (row != c.listIndex()) c.setListIndex(row);
+        if (row != c.listIndex())
+            c.setListIndex(row);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, guard_.get(), [&c] {
-        if (c.onDblClick) c.onDblClick();
+        if (c.onDblClick)
+            c.onDblClick();
     });
     hook(l, [&c, alive = alive_](QObject*, QEvent* e) {
-        if (!*alive || e->type() != QEvent::FocusOut) return false;
+        if (!*alive || e->type() != QEvent::FocusOut)
+            return false;
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             c.onLostFocus) {
@@ -475,10 +511,12 @@ void WindowView::bindMenus() {
     for (core::Control* c : w_.controls()) {
         if (auto* m = dynamic_cast<core::MenuItem*>(c)) {
             items.push_back(m);
-            if (!m->parent().empty()) parents.insert(m->parent());
+            if (!m->parent().empty())
+                parents.insert(m->parent());
         }
     }
-    if (items.empty()) return;
+    if (items.empty())
+        return;
     if (!menuBar_) {
         menuBar_ = new QMenuBar(page_);
         menuBar_->setObjectName(QStringLiteral("menuBar"));
@@ -488,7 +526,8 @@ void WindowView::bindMenus() {
         QWidget* container = menuBar_;
         if (!m->parent().empty()) {
             auto it = menus_.find(m->parent());
-            if (it != menus_.end()) container = it->second;
+            if (it != menus_.end())
+                container = it->second;
         }
         QAction* action = nullptr;
         if (parents.count(m->name())) {
@@ -516,15 +555,18 @@ void WindowView::bindMenus() {
 void WindowView::arrange() {
     std::vector<core::Control*> rest;
     for (core::Control* c : w_.controls()) {
-        if (widgets_.count(c->name())) rest.push_back(c);
+        if (widgets_.count(c->name()))
+            rest.push_back(c);
     }
     if (w_.kind() == core::WindowKind::Main) {
         // The main window shows its status boxes (and anything else it has) in the bottom row.
         auto* row = static_cast<QHBoxLayout*>(status_->layout());
-        for (core::Control* c : rest) row->addWidget(widget(c->name()), 1);
+        for (core::Control* c : rest)
+            row->addWidget(widget(c->name()), 1);
         return;
     }
-    if (layout_) arrangeTable(rest);
+    if (layout_)
+        arrangeTable(rest);
     auto* grid = static_cast<QGridLayout*>(body_->layout());
     arrangeAuto(grid, grid->rowCount(), rest);
 }
@@ -533,8 +575,10 @@ void WindowView::arrangeTable(std::vector<core::Control*>& rest) {
     const Layout& l = *layout_;
     // Panels: names used as containers (or placed) that are not controls.
     auto containerOf = [&](std::string_view name) -> QWidget* {
-        if (name.empty()) return body_;
-        if (QWidget* w = widget(name)) return w;
+        if (name.empty())
+            return body_;
+        if (QWidget* w = widget(name))
+            return w;
         auto* panel = new QWidget(body_);
         panel->setObjectName(q(std::string(name)));
         auto* g = new QGridLayout(panel);
@@ -544,14 +588,17 @@ void WindowView::arrangeTable(std::vector<core::Control*>& rest) {
     };
     for (const Place& p : l.places) {
         containerOf(p.in);
-        if (!widget(p.name) && isTopLevelPlace(l, p.name)) containerOf(p.name);
+        if (!widget(p.name) && isTopLevelPlace(l, p.name))
+            containerOf(p.name);
     }
     for (const Place& p : l.places) {
         QWidget* w = widget(p.name);
         QWidget* box = containerOf(p.in);
-        if (!w || !box || w == box) continue;
+        if (!w || !box || w == box)
+            continue;
         auto* grid = qobject_cast<QGridLayout*>(box->layout());
-        if (!grid) continue;  // a control that is not a frame cannot hold others
+        if (!grid)
+            continue;  // a control that is not a frame cannot hold others
         w->setParent(box);
         grid->addWidget(w, p.row, p.column, p.rowSpan, p.columnSpan, alignment(p.align));
         rest.erase(std::remove_if(rest.begin(), rest.end(),
@@ -585,7 +632,8 @@ void WindowView::arrangeAuto(QGridLayout* grid, int row, std::vector<core::Contr
         size_t j = i + 1;
         if (dynamic_cast<core::Frame*>(c)) {
             std::vector<core::Control*> inside;
-            while (j < controls.size() && !ends(controls[j])) inside.push_back(controls[j++]);
+            while (j < controls.size() && !ends(controls[j]))
+                inside.push_back(controls[j++]);
             auto* frameGrid = static_cast<QGridLayout*>(w->layout());
             arrangeAuto(frameGrid, frameGrid->rowCount(), inside);
             grid->addWidget(w, row++, 0, 1, 2);
@@ -624,9 +672,11 @@ void WindowView::arrangeAuto(QGridLayout* grid, int row, std::vector<core::Contr
 }
 
 void WindowView::applyWindowState() {
-    if (!top_) return;
+    if (!top_)
+        return;
     top_->setWindowTitle(q(w_.caption()));
-    if (everShown_) fitSize();
+    if (everShown_)
+        fitSize();
 }
 
 // Sizes the window as the model says (twips, frame included) or to its content. When the given
@@ -649,8 +699,8 @@ void WindowView::fitSize() {
     }
     bodyHeight_ = 0;
     if (w_.width() > 0) {
-        client.setWidth(std::max(natural.width(),
-                                 twipsToPixels(w_.width() - kFrameWidthTwips, false)));
+        client.setWidth(
+            std::max(natural.width(), twipsToPixels(w_.width() - kFrameWidthTwips, false)));
     }
     if (w_.height() > 0) {
         const int given = twipsToPixels(w_.height() - kFrameHeightTwips, true);
@@ -662,17 +712,19 @@ void WindowView::fitSize() {
             int needed = 0;
             for (QObject* o : body_->children()) {
                 auto* c = qobject_cast<QWidget*>(o);
-                if (!c || c->isHidden() || c->y() >= given) continue;
+                if (!c || c->isHidden() || c->y() >= given)
+                    continue;
                 needed = std::max(needed, c->geometry().bottom() + 1);
             }
             needed += body_->layout()->contentsMargins().bottom();
             client.setHeight(std::min(natural.height(), std::max(given, needed)));
-            if (client.height() < natural.height()) bodyHeight_ = natural.height();
+            if (client.height() < natural.height())
+                bodyHeight_ = natural.height();
         }
     }
     clip_->setMinimumSize(client);
-    clip_->setMaximumSize(w_.kind() == core::WindowKind::Dialog ? client
-                                                                : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    clip_->setMaximumSize(
+        w_.kind() == core::WindowKind::Dialog ? client : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     body_->setGeometry(0, 0, client.width(), bodyHeight_ > 0 ? bodyHeight_ : client.height());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(top_.data())) {
         sub->adjustSize();
@@ -682,7 +734,8 @@ void WindowView::fitSize() {
 }
 
 void WindowView::show() {
-    if (!top_) return;
+    if (!top_)
+        return;
     const bool first = !everShown_;
     everShown_ = true;
     if (first) {
@@ -700,19 +753,24 @@ void WindowView::show() {
     top_->show();
     top_->raise();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(top_.data())) {
-        if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
     } else {
         top_->activateWindow();
     }
 }
 
 void WindowView::giveFirstFocus() {
-    if (modelFocus_) return;
+    if (modelFocus_)
+        return;
     for (core::Control* c : w_.controls()) {
-        if (!takesFocus(c)) continue;
+        if (!takesFocus(c))
+            continue;
         QWidget* w = widget(c->name());
-        if (!w || !w->isEnabled() || !w->isVisibleTo(top_)) continue;
-        if (bodyHeight_ > 0 && w->mapTo(body_, QPoint(0, 0)).y() >= clip_->height()) continue;
+        if (!w || !w->isEnabled() || !w->isVisibleTo(top_))
+            continue;
+        if (bodyHeight_ > 0 && w->mapTo(body_, QPoint(0, 0)).y() >= clip_->height())
+            continue;
         if (auto* tb = dynamic_cast<core::TextBox*>(c)) {
             tb->focus();  // the model moves the widget's focus through its observer
         } else {
@@ -729,7 +787,8 @@ void WindowView::modelFocusRequested(core::TextBox& tb, QWidget* edit) {
     if (previous && previous != &tb) {
         modelFocus_ = nullptr;
         previous->blur();
-        if (modelFocus_) return;  // the lost-focus rule took the focus back
+        if (modelFocus_)
+            return;  // the lost-focus rule took the focus back
     }
     modelFocus_ = &tb;
     movingFocus_ = true;
@@ -738,7 +797,8 @@ void WindowView::modelFocusRequested(core::TextBox& tb, QWidget* edit) {
 }
 
 void WindowView::widgetFocusIn(core::TextBox& tb, QWidget*) {
-    if (movingFocus_ || modelFocus_ == &tb) return;
+    if (movingFocus_ || modelFocus_ == &tb)
+        return;
     if (core::TextBox* previous = modelFocus_) {
         modelFocus_ = nullptr;
         previous->blur();
@@ -747,7 +807,8 @@ void WindowView::widgetFocusIn(core::TextBox& tb, QWidget*) {
 }
 
 void WindowView::widgetFocusOut(core::TextBox& tb) {
-    if (movingFocus_ || modelFocus_ != &tb) return;
+    if (movingFocus_ || modelFocus_ != &tb)
+        return;
     modelFocus_ = nullptr;
     tb.blur();
 }
@@ -757,21 +818,28 @@ void WindowView::widgetFocusOut(core::TextBox& tb) {
 bool WindowView::keyPressed(core::TextBox& tb, QWidget* edit, QEvent* ev) {
     auto* k = static_cast<QKeyEvent*>(ev);
     const int typed = keyCode(*k);
-    if (typed == 0) return false;
+    if (typed == 0)
+        return false;
     auto alive = alive_;
     // The window sees the key first and may change or discard it.
     int key = typed;
     if (w_.onKeyPreview) {
         w_.onKeyPreview(key);
-        if (!*alive) return true;
-        if (key == 0) return true;
+        if (!*alive)
+            return true;
+        if (key == 0)
+            return true;
     }
     const int result = tb.filterKey(key);
-    if (!*alive) return true;  // the key closed the window
+    if (!*alive)
+        return true;  // the key closed the window
     auto* e = static_cast<QLineEdit*>(edit);
-    if (result == 0 || result == 13 || result == 27) return true;
-    if (result == typed) return false;  // the line edit does what the key does
-    if (e->isReadOnly()) return true;
+    if (result == 0 || result == 13 || result == 27)
+        return true;
+    if (result == typed)
+        return false;  // the line edit does what the key does
+    if (e->isReadOnly())
+        return true;
     if (result == 8) {
         e->backspace();
     } else if (result >= 32 && result != 127) {

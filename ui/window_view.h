@@ -35,7 +35,7 @@ namespace ui {
 // none); Dialog a QDialog, centred on the screen when the window says so. Hidden windows get
 // no view.
 class WindowView {
-public:
+  public:
     // `area`: the main window's child area, for Child windows. `layout`: where the controls sit
     // (nullptr: automatic arrangement).
     WindowView(core::Window& w, const Layout* layout, QMdiArea* area);
@@ -62,7 +62,7 @@ public:
     // Main only: a child window became the active one.
     std::function<void(QMdiSubWindow*)> onSubWindowActivated;
 
-private:
+  private:
     using Alive = std::shared_ptr<bool>;
 
     void build();

@@ -46,7 +46,8 @@ OpenFailure classify(QSerialPort::SerialPortError error, const std::string& devi
         case QSerialPort::PermissionError:
 #if defined(Q_OS_UNIX)
             // Qt reports a busy or locked device as a permission error too.
-            if (::access(device.c_str(), R_OK | W_OK) == 0) return OpenFailure::InUse;
+            if (::access(device.c_str(), R_OK | W_OK) == 0)
+                return OpenFailure::InUse;
 #endif
             return OpenFailure::PermissionDenied;
         default:
@@ -55,20 +56,23 @@ OpenFailure classify(QSerialPort::SerialPortError error, const std::string& devi
 }
 
 class QtSerialPort final : public SerialPort {
-public:
+  public:
     void setDevice(const std::string& device) override { device_ = device; }
     void setLineSettings(const LineSettings& s) override { settings_ = s; }
     void setDtr(bool on) override {
         dtr_ = on;
-        if (port_.isOpen()) applyLine(&QSerialPort::setDataTerminalReady, on);
+        if (port_.isOpen())
+            applyLine(&QSerialPort::setDataTerminalReady, on);
     }
     void setRts(bool on) override {
         rts_ = on;
-        if (port_.isOpen()) applyLine(&QSerialPort::setRequestToSend, on);
+        if (port_.isOpen())
+            applyLine(&QSerialPort::setRequestToSend, on);
     }
 
     OpenResult open() override {
-        if (port_.isOpen()) return {true, {}};
+        if (port_.isOpen())
+            return {true, {}};
         port_.setPortName(QString::fromStdString(device_));
         port_.setBaudRate(settings_.baud);
         port_.setParity(toQt(settings_.parity));
@@ -90,14 +94,17 @@ public:
     }
 
     void close() override {
-        if (port_.isOpen()) port_.close();
+        if (port_.isOpen())
+            port_.close();
         port_.clearError();
     }
     bool isOpen() const override { return port_.isOpen(); }
 
     std::optional<bool> dsr() override {
-        if (!port_.isOpen()) return false;
-        if (!hasDsr_) return std::nullopt;
+        if (!port_.isOpen())
+            return false;
+        if (!hasDsr_)
+            return std::nullopt;
         const auto pins = port_.pinoutSignals();
         const auto error = port_.error();
         if (error == QSerialPort::UnsupportedOperationError) {
@@ -114,48 +121,60 @@ public:
     }
 
     int bytesAvailable() override {
-        if (!port_.isOpen()) return 0;
-        if (port_.bytesAvailable() == 0) pull(0);
+        if (!port_.isOpen())
+            return 0;
+        if (port_.bytesAvailable() == 0)
+            pull(0);
         return static_cast<int>(std::min<qint64>(port_.bytesAvailable(), 0x7fffffff));
     }
 
     int readChar() override {
-        if (bytesAvailable() == 0) return -1;
+        if (bytesAvailable() == 0)
+            return -1;
         char c = 0;
-        if (!port_.getChar(&c)) return -1;
+        if (!port_.getChar(&c))
+            return -1;
         return static_cast<unsigned char>(c);
     }
 
     void write(std::string_view data) override {
-        if (!port_.isOpen() || data.empty()) return;
+        if (!port_.isOpen() || data.empty())
+            return;
         port_.write(data.data(), static_cast<qint64>(data.size()));
         // Hand everything to the driver now: there may be no event loop to do it later.
         while (port_.bytesToWrite() > 0) {
-            if (!port_.waitForBytesWritten(1000)) break;
+            if (!port_.waitForBytesWritten(1000))
+                break;
         }
         port_.clearError();
     }
 
     bool waitForInput(double maxSeconds) override {
-        if (!port_.isOpen()) return false;
-        if (bytesAvailable() > 0) return true;
-        if (!(maxSeconds > 0)) return false;
+        if (!port_.isOpen())
+            return false;
+        if (bytesAvailable() > 0)
+            return true;
+        if (!(maxSeconds > 0))
+            return false;
         int ms = static_cast<int>(std::ceil(std::min(maxSeconds, 86400.0) * 1000.0));
-        if (hasDsr_) ms = std::min(ms, kDsrSliceMs);
+        if (hasDsr_)
+            ms = std::min(ms, kDsrSliceMs);
         pull(ms);
         return port_.bytesAvailable() > 0;
     }
 
-private:
+  private:
     // Moves what the device has received into the port's buffer, waiting up to ms for it.
     void pull(int ms) {
         port_.waitForReadyRead(ms);
         // a wait that ends without data records a time-out; it is not a fault of the port
-        if (port_.error() == QSerialPort::TimeoutError) port_.clearError();
+        if (port_.error() == QSerialPort::TimeoutError)
+            port_.clearError();
     }
 
     void applyLine(bool (QSerialPort::*set)(bool), bool on) {
-        if (!(port_.*set)(on)) port_.clearError();
+        if (!(port_.*set)(on))
+            port_.clearError();
     }
 
     QSerialPort port_;
@@ -182,7 +201,8 @@ struct QtSerialRuntime::App {
 };
 
 QtSerialRuntime::QtSerialRuntime() {
-    if (QCoreApplication::instance() == nullptr) app_ = std::make_unique<App>();
+    if (QCoreApplication::instance() == nullptr)
+        app_ = std::make_unique<App>();
 }
 
 QtSerialRuntime::~QtSerialRuntime() = default;

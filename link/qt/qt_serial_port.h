@@ -15,13 +15,13 @@ std::unique_ptr<SerialPort> MakeQtSerialPort(const std::string& device);
 // The application object the Qt serial port needs, for a program without windows. Does nothing
 // when one exists already.
 class QtSerialRuntime {
-public:
+  public:
     QtSerialRuntime();
     ~QtSerialRuntime();
     QtSerialRuntime(const QtSerialRuntime&) = delete;
     QtSerialRuntime& operator=(const QtSerialRuntime&) = delete;
 
-private:
+  private:
     struct App;
     std::unique_ptr<App> app_;
 };

@@ -52,8 +52,8 @@ TEST(Options, HelpIsAskedForAndDescribesEveryOption) {
     EXPECT_TRUE(app::ParseOptions({"--help"}).options.help);
     EXPECT_TRUE(app::ParseOptions({"-h"}).options.help);
     const std::string usage = app::Usage();
-    for (const char* word : {"--port", "--simulate", "kel20", "kel2030", "kel2232", "wrongtype",
-                             "none", "--help"}) {
+    for (const char* word :
+         {"--port", "--simulate", "kel20", "kel2030", "kel2232", "wrongtype", "none", "--help"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -38,7 +38,7 @@ namespace {
 
 // A working directory of the test's own.
 class TempDir {
-public:
+  public:
     TempDir() {
         path_ = fs::temp_directory_path() /
                 ("tkv-app-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
@@ -57,7 +57,7 @@ public:
         return s.str();
     }
 
-private:
+  private:
     static inline int count_ = 0;
     fs::path path_;
 };
@@ -75,43 +75,55 @@ app::Options simulating(std::optional<sim::Family> family, std::vector<std::stri
 // Runs events until `done` or `seconds` of real time have passed.
 bool waitFor(ui::QtHost& host, const std::function<bool()>& done, double seconds = 5.0) {
     const double end = host.now() + seconds;
-    while (!done() && host.now() < end) host.processEvents(0.05);
+    while (!done() && host.now() < end)
+        host.processEvents(0.05);
     return done();
 }
 
 // Plays the user's part in whatever modal window comes up, until told to stop.
 class Operator {
-public:
+  public:
     explicit Operator(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && act_(w)) ++handled;
+            if (QWidget* w = QApplication::activeModalWidget(); w && act_(w))
+                ++handled;
         });
         timer_.start();
     }
     int handled = 0;
 
-private:
+  private:
     std::function<bool(QWidget*)> act_;
     QTimer timer_;
 };
 
 // The caption a control shows, as its widget must show it.
 std::optional<std::string> captionOf(const core::Control* c) {
-    if (auto* l = dynamic_cast<const core::Label*>(c)) return l->caption();
-    if (auto* b = dynamic_cast<const core::CommandButton*>(c)) return b->caption();
-    if (auto* k = dynamic_cast<const core::CheckBox*>(c)) return k->caption();
-    if (auto* o = dynamic_cast<const core::OptionButton*>(c)) return o->caption();
-    if (auto* m = dynamic_cast<const core::MenuItem*>(c)) return m->caption();
+    if (auto* l = dynamic_cast<const core::Label*>(c))
+        return l->caption();
+    if (auto* b = dynamic_cast<const core::CommandButton*>(c))
+        return b->caption();
+    if (auto* k = dynamic_cast<const core::CheckBox*>(c))
+        return k->caption();
+    if (auto* o = dynamic_cast<const core::OptionButton*>(c))
+        return o->caption();
+    if (auto* m = dynamic_cast<const core::MenuItem*>(c))
+        return m->caption();
     return std::nullopt;
 }
 
 std::string shownCaption(QObject* o) {
-    if (auto* m = qobject_cast<QMenu*>(o)) return m->title().toStdString();
-    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(o)) return l->text().toStdString();
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text().toStdString();
-    if (auto* a = qobject_cast<QAction*>(o)) return a->text().toStdString();
+    if (auto* m = qobject_cast<QMenu*>(o))
+        return m->title().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        return g->title().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text().toStdString();
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->text().toStdString();
     return {};
 }
 
@@ -119,7 +131,8 @@ std::string shownCaption(QObject* o) {
 void expectBound(core::Window& w) {
     ui::WindowView view(w, ui::findLayout(w.name()), nullptr);
     for (const core::Control* c : w.controls()) {
-        if (dynamic_cast<const core::Timer*>(c)) continue;
+        if (dynamic_cast<const core::Timer*>(c))
+            continue;
         QObject* o = view.topLevel()->findChild<QObject*>(QString::fromStdString(c->name()));
         ASSERT_NE(o, nullptr) << w.name() << "." << c->name();
         const std::optional<std::string> caption = captionOf(c);
@@ -130,7 +143,7 @@ void expectBound(core::Window& w) {
 }
 
 class ProgramTest : public testing::Test {
-protected:
+  protected:
     // A program that ended has told every later event loop to return at once; a full turn of
     // the application's own loop clears that for the next test.
     void TearDown() override {
@@ -145,7 +158,8 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
     core::SharedState state;
     comm::Link link(fake, state, [](const std::string&) { return nullptr; });
     shell::Shell shell(fake, state, link, dir.str());
-    for (core::Window* w : shell.windows()) expectBound(*w);
+    for (core::Window* w : shell.windows())
+        expectBound(*w);
     auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
     app::SimPanel panel(fake, reader);
     expectBound(panel);
@@ -170,13 +184,16 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     for (const ui::Layout& layout : ui::allLayouts()) {
         core::Window* w = nullptr;
         for (core::Window* candidate : windows) {
-            if (candidate->name() == layout.window) w = candidate;
+            if (candidate->name() == layout.window)
+                w = candidate;
         }
         ASSERT_NE(w, nullptr) << "no window " << layout.window;
         std::set<std::string_view> placed, containers;
         for (const ui::Place& p : layout.places) {
-            EXPECT_TRUE(placed.insert(p.name).second) << layout.window << ": " << p.name << " twice";
-            if (!p.in.empty()) containers.insert(p.in);
+            EXPECT_TRUE(placed.insert(p.name).second)
+                << layout.window << ": " << p.name << " twice";
+            if (!p.in.empty())
+                containers.insert(p.in);
         }
         for (const ui::Place& p : layout.places) {
             const core::Control* c = w->find(std::string(p.name));
@@ -224,12 +241,12 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030
     EXPECT_EQ(reply->text().left(4), "#R_A");
     // The KEL-20/30 window opens and reads the dosimeter into its widgets.
     core::Window& config = program.config22();
-    ASSERT_TRUE(waitFor(host, [&] { return program.state().DosimeterPresent; }, 10.0));
+    ASSERT_TRUE(waitFor(
+        host, [&] { return program.state().DosimeterPresent; }, 10.0));
     EXPECT_EQ(host.mdiArea()->activeSubWindow(), host.widget(config));
     auto* serial = host.widget(config)->findChild<QLineEdit*>("txtSerial");
     ASSERT_NE(serial, nullptr);
-    EXPECT_EQ(serial->text().toStdString(),
-              std::to_string(program.reader()->dosimeter()->serial));
+    EXPECT_EQ(serial->text().toStdString(), std::to_string(program.reader()->dosimeter()->serial));
     EXPECT_TRUE(host.widget(config)->findChild<QRadioButton*>("optSystem")->isChecked());
 
     // Exit from the menu ends the program.
@@ -244,7 +261,8 @@ TEST_F(ProgramTest, TheFirstRunOnlyAsksForTheSettingsAndSavesThem) {
             box->button(QMessageBox::Ok)->click();
             return true;
         }
-        if (w->objectName() != "frmSettings") return false;
+        if (w->objectName() != "frmSettings")
+            return false;
         auto* cancel = w->findChild<QPushButton*>("cmdCancel");
         EXPECT_FALSE(cancel->isEnabled());
         QTest::keyClicks(w->findChild<QLineEdit*>("txtCOMPort"), "3x");
@@ -263,7 +281,8 @@ TEST_F(ProgramTest, TheFirstRunOnlyAsksForTheSettingsAndSavesThem) {
 bool certificateShown(QWidget* dialog) {
     auto* frame = dialog->findChild<QGroupBox*>("Frame2");
     auto* clip = dialog->findChild<QWidget*>("clip");
-    if (!frame || !clip || frame->isHidden()) return false;
+    if (!frame || !clip || frame->isHidden())
+        return false;
     return frame->mapTo(clip, QPoint(0, frame->height() - 1)).y() < clip->height();
 }
 
@@ -276,7 +295,8 @@ TEST_F(ProgramTest, TheSettingsDialogShowsTheCertificateFileOnlyInFactoryMode) {
         ASSERT_TRUE(program.start());
         std::optional<bool> shown;
         Operator op([&](QWidget* w) {
-            if (w->objectName() != "frmSettings") return false;
+            if (w->objectName() != "frmSettings")
+                return false;
             shown = certificateShown(w);
             EXPECT_EQ(w->findChild<QLineEdit*>("txtCalCertFile")->text(), "certificates.txt");
             QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
@@ -298,7 +318,8 @@ TEST_F(ProgramTest, ThePasswordDialogsTakeUpperCaseStarsAndTenCharacters) {
             box->button(QMessageBox::Ok)->click();
             return true;
         }
-        if (w->objectName() != "frmCheckPassword") return false;
+        if (w->objectName() != "frmCheckPassword")
+            return false;
         auto* edit = w->findChild<QLineEdit*>("txtCheckPassword");
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         QTest::keyClicks(edit, "secret12345");
@@ -316,7 +337,8 @@ TEST_F(ProgramTest, ChangingThePasswordWithNoneSetGoesStraightToTheNewOne) {
     app::Program program(simulating(std::nullopt), dir.str());
     ASSERT_TRUE(program.start());
     Operator op([](QWidget* w) {
-        if (w->objectName() != "frmpassword") return false;
+        if (w->objectName() != "frmpassword")
+            return false;
         auto* current = w->findChild<QLineEdit*>("txtPassword");
         auto* fresh = w->findChild<QLineEdit*>("txtNew");
         // The box for the current password took "NONE" in clear and passed the focus on.

@@ -7,7 +7,7 @@
 namespace {
 
 class SimPanelTest : public testing::Test {
-protected:
+  protected:
     core::FakeHost host;
     std::shared_ptr<sim::Reader> reader =
         std::make_shared<sim::Reader>(host.clock(), sim::Timing::Instant());

@@ -16,10 +16,15 @@ struct ToHex {
 };
 
 TEST(Hex2, PadsToTwoDigits) {
-    for (const auto& c : {ToHex<int32_t>{0, "00", 0}, {5, "05", 5}, {15, "0F", 15},
-                          {16, "10", 16}, {171, "AB", 171}, {255, "FF", 255},
+    for (const auto& c : {ToHex<int32_t>{0, "00", 0},
+                          {5, "05", 5},
+                          {15, "0F", 15},
+                          {16, "10", 16},
+                          {171, "AB", 171},
+                          {255, "FF", 255},
                           // out of its range it clamps rather than failing
-                          {256, "FF", 255}, {-1, "00", 0}}) {
+                          {256, "FF", 255},
+                          {-1, "00", 0}}) {
         int32_t v = c.in;
         EXPECT_EQ(codec::Hex2(v), c.text) << c.in;
         EXPECT_EQ(v, c.after);
@@ -69,9 +74,9 @@ TEST(HexToLong, ReadsDigitsAsTheReaderSendsThem) {
                           {"FF", 255},
                           {"7FFFFFFF", 2147483647},
                           {"0000000A", 10},
-                          {" 1", 1},    // a blank counts as 0
-                          {"-1", 1},    // so does any other character below "0"
-                          {"a", 42},    // lower case is not hex: code minus 55
+                          {" 1", 1},  // a blank counts as 0
+                          {"-1", 1},  // so does any other character below "0"
+                          {"a", 42},  // lower case is not hex: code minus 55
                           {"G", 16},
                           {"10", 16},
                           // too large for a Long: saturates, as a damaged reply must not crash

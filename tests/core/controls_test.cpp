@@ -8,7 +8,8 @@
 namespace {
 
 struct TestWindow : core::Window {
-    explicit TestWindow(core::Host& h) : core::Window(h, "frmTest", "Test", core::WindowKind::Dialog) {}
+    explicit TestWindow(core::Host& h)
+        : core::Window(h, "frmTest", "Test", core::WindowKind::Dialog) {}
     core::CheckBox chkA{*this, "chkA", "A"};
     core::OptionGroup units;
     core::OptionButton optSv{*this, "optSv", "Sv ", units};
@@ -56,8 +57,10 @@ TEST(TextBox, KeyFilterLengthLimitAndArrayNames) {
     EXPECT_EQ(w.find("txtAl_0"), &w.txtAl0);
     w.txtAl0.setMaxLength(3);
     w.txtAl0.onKeyPress = [](int& key) {
-        if (key == 'x') key = 0;
-        if (key >= 'a' && key <= 'z') key -= 32;
+        if (key == 'x')
+            key = 0;
+        if (key >= 'a' && key <= 'z')
+            key -= 32;
     };
     int changes = 0;
     w.txtAl0.onChange = [&] { ++changes; };

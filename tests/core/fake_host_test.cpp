@@ -26,8 +26,10 @@ TEST(FakeHost, PostedWorkRunsAtItsTimeAndAnswersAreScripted) {
     EXPECT_TRUE(ran);
 
     host.answers.push_back(core::Answer::No);
-    EXPECT_EQ(host.message({"Q?", "T", core::Icon::Question, core::Buttons::YesNo}), core::Answer::No);
-    EXPECT_EQ(host.message({"Q?", "T", core::Icon::Question, core::Buttons::YesNo}), core::Answer::Yes);
+    EXPECT_EQ(host.message({"Q?", "T", core::Icon::Question, core::Buttons::YesNo}),
+              core::Answer::No);
+    EXPECT_EQ(host.message({"Q?", "T", core::Icon::Question, core::Buttons::YesNo}),
+              core::Answer::Yes);
     EXPECT_EQ(host.messages.size(), 2u);
 }
 

@@ -12,7 +12,7 @@ namespace {
 const std::string kId = "#R_A4C\r";
 
 class DetectTest : public LinkTest {
-protected:
+  protected:
     // The reader answers the poll "&" at once.
     void pollAnswered() { port.expect("&\r").reply("!\r"); }
 };
@@ -25,8 +25,8 @@ TEST_F(DetectTest, AnswerToTheFirstPollSendsNoRepeat) {
 }
 
 TEST_F(DetectTest, AnswerToTheThirdRepeatIsAccepted) {
-    port.expect("&\r");  // time-out
-    port.expect("?\r").reply("%\r");  // an error reply counts as no answer
+    port.expect("&\r");                    // time-out
+    port.expect("?\r").reply("%\r");       // an error reply counts as no answer
     port.expect("?\r").reply("#R_A??\r");  // so does any other line
     port.expect("?\r").reply("!x\r");
     EXPECT_TRUE(link.CheckReader());
@@ -36,7 +36,8 @@ TEST_F(DetectTest, AnswerToTheThirdRepeatIsAccepted) {
 
 TEST_F(DetectTest, SilentReaderGetsOnePollAndFourRepeats) {
     port.expect("&\r");
-    for (int i = 0; i < 4; ++i) port.expect("?\r");
+    for (int i = 0; i < 4; ++i)
+        port.expect("?\r");
     EXPECT_FALSE(link.CheckReader());
     EXPECT_NEAR(elapsed(), 10.0, 1e-9);
     EXPECT_TRUE(host.messages.empty());
@@ -46,7 +47,7 @@ struct IdCase {
     const char* name;
     std::string body;  // identification reply without "#" and checksum
     bool result;
-    int16_t flag;      // FamilyFlag afterwards (it starts at 7)
+    int16_t flag;  // FamilyFlag afterwards (it starts at 7)
 };
 
 class IdentificationTable : public DetectTest, public ::testing::WithParamInterface<IdCase> {};
@@ -98,7 +99,8 @@ TEST_F(DetectTest, ForeignReplyFailsSilentlyWithoutAcknowledgement) {
 TEST_F(DetectTest, ErrorRepliesGiveCommunicationError) {
     state.FamilyFlag = 7;
     pollAnswered();
-    for (int i = 0; i < 4; ++i) port.expect(kId).reply("%\r");
+    for (int i = 0; i < 4; ++i)
+        port.expect(kId).reply("%\r");
     EXPECT_FALSE(link.DetectDosimeter());
     EXPECT_EQ(state.FamilyFlag, 7);
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"COMMUNICATION ERROR !"});
@@ -108,7 +110,8 @@ TEST_F(DetectTest, ErrorRepliesGiveCommunicationError) {
 
 TEST_F(DetectTest, TimeOutsGiveBothMessages) {
     pollAnswered();
-    for (int i = 0; i < 4; ++i) port.expect(kId);
+    for (int i = 0; i < 4; ++i)
+        port.expect(kId);
     EXPECT_FALSE(link.DetectDosimeter());
     EXPECT_EQ(messageTexts(),
               (std::vector<std::string>{"COMMUNICATION ERROR !!", "COMMUNICATION ERROR !"}));

@@ -29,7 +29,8 @@ TEST_P(ExchangeTable, CountsTimeOutsAndErrorRepliesTogether) {
     const auto& c = GetParam();
     for (const auto& a : c.answers) {
         port.expect(kFrame + "\r");
-        if (!a.empty()) port.reply(a);
+        if (!a.empty())
+            port.reply(a);
     }
     std::string reply = "previous";
     EXPECT_EQ(link.Exchange(kFrame, reply), c.result);
@@ -54,17 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"OtherLinesHandedOn", {"!\r"}, true, "!", {}, 0.05},
         ExchangeCase{"EmptyLine", {"\r"}, true, "", {}, 0.05},
         // four time-outs: one message, empty reply; 4 reads of 2 s and 3 pauses of 1 s
-        ExchangeCase{"FourTimeOuts", {kSilence, kSilence, kSilence, kSilence}, false, "",
-                     {kCommError}, 11.0},
+        ExchangeCase{"FourTimeOuts",
+                     {kSilence, kSilence, kSilence, kSilence},
+                     false,
+                     "",
+                     {kCommError},
+                     11.0},
         ExchangeCase{"TwoErrorsThenGood", {"%1\r", "%2\r", kGood}, true, "#R_A0052", {}, 2.15},
         ExchangeCase{"FourErrorReplies", {"%1\r", "%2\r", "%3\r", "%4\r"}, false, "%4", {}, 3.2},
-        ExchangeCase{"ErrorThenTimeOuts", {"%1\r", kSilence, kSilence, kSilence}, false, "",
-                     {kCommError}, 9.05},
-        ExchangeCase{"TimeOutsThenError", {kSilence, kSilence, kSilence, "%4\r"}, false, "%4", {},
+        ExchangeCase{"ErrorThenTimeOuts",
+                     {"%1\r", kSilence, kSilence, kSilence},
+                     false,
+                     "",
+                     {kCommError},
                      9.05},
+        ExchangeCase{
+            "TimeOutsThenError", {kSilence, kSilence, kSilence, "%4\r"}, false, "%4", {}, 9.05},
         ExchangeCase{"TimeOutThenGood", {kSilence, kGood}, true, "#R_A0052", {}, 3.05},
-        ExchangeCase{"BadChecksums", {"#R_A00524D\r", "#R_A00524d\r", "#R_A00520A\r", "#X\r"},
-                     false, "", {kCommError}, 3.2},
+        ExchangeCase{"BadChecksums",
+                     {"#R_A00524D\r", "#R_A00524d\r", "#R_A00520A\r", "#X\r"},
+                     false,
+                     "",
+                     {kCommError},
+                     3.2},
         ExchangeCase{"BadChecksumThenGood", {"#R_A0052FF\r", kGood}, true, "#R_A0052", {}, 1.1}),
     [](const auto& row) { return std::string(row.param.name); });
 

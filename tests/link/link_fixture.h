@@ -25,11 +25,12 @@ struct Recorder : LinkObserver {
 
 // A link on a scripted port, opened on ComPort 1 with the reader ready, in virtual time.
 class LinkTest : public ::testing::Test {
-protected:
-    LinkTest() : port(host.clock()), link(host, state, [this](const std::string& device) {
-        devices.push_back(device);
-        return port.handle();
-    }) {
+  protected:
+    LinkTest()
+        : port(host.clock()), link(host, state, [this](const std::string& device) {
+              devices.push_back(device);
+              return port.handle();
+          }) {
         state.ComPort = 1;
         link.addObserver(&rec);
     }
@@ -37,12 +38,15 @@ protected:
         link.openPort();
         ASSERT_TRUE(link.portOpen());
     }
-    void TearDown() override { EXPECT_TRUE(port.finished()) << "never written: " << port.pending(); }
+    void TearDown() override {
+        EXPECT_TRUE(port.finished()) << "never written: " << port.pending();
+    }
 
     double elapsed() { return host.now() - start; }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> t;
-        for (const auto& m : host.messages) t.push_back(m.text);
+        for (const auto& m : host.messages)
+            t.push_back(m.text);
         return t;
     }
 

@@ -12,13 +12,15 @@ TEST(DescribeOpenFailure, NamesTheDeviceAndTheCause) {
     const std::string dev = "/dev/ttyUSB0";
     EXPECT_TRUE(contains(comm::DescribeOpenFailure(comm::OpenFailure::NotFound, dev, ""), dev));
     EXPECT_TRUE(contains(comm::DescribeOpenFailure(comm::OpenFailure::InUse, dev, ""), "in use"));
-    const auto other = comm::DescribeOpenFailure(comm::OpenFailure::Other, dev, "Input/output error");
+    const auto other =
+        comm::DescribeOpenFailure(comm::OpenFailure::Other, dev, "Input/output error");
     EXPECT_TRUE(contains(other, dev));
     EXPECT_TRUE(contains(other, "Input/output error"));
 }
 
 TEST(DescribeOpenFailure, PermissionExplainsTheDialoutGroup) {
-    const auto text = comm::DescribeOpenFailure(comm::OpenFailure::PermissionDenied, "/dev/ttyS0", "");
+    const auto text =
+        comm::DescribeOpenFailure(comm::OpenFailure::PermissionDenied, "/dev/ttyS0", "");
     EXPECT_TRUE(contains(text, "/dev/ttyS0"));
     EXPECT_TRUE(contains(text, "dialout"));
     EXPECT_TRUE(contains(text, "usermod"));

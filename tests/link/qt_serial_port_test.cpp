@@ -25,9 +25,10 @@
 namespace {
 
 class PtyPair {
-public:
+  public:
     PtyPair() {
-        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+            return;
         path_ = ::ttyname(slave_);
         termios t{};
         ::tcgetattr(master_, &t);
@@ -35,8 +36,10 @@ public:
         ::tcsetattr(master_, TCSANOW, &t);
     }
     ~PtyPair() {
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
+        if (master_ >= 0)
+            ::close(master_);
+        if (slave_ >= 0)
+            ::close(slave_);
     }
     const std::string& path() const { return path_; }
 
@@ -49,16 +52,18 @@ public:
         std::string got;
         while (got.size() < count) {
             pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0) break;
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
             char buf[512];
             const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             got.append(buf, static_cast<size_t>(n));
         }
         return got;
     }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string path_;
@@ -66,12 +71,13 @@ private:
 
 std::string allBytes() {
     std::string s;
-    for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        s += static_cast<char>(i);
     return s;
 }
 
 class QtSerialPortTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(pty.path().empty()) << "openpty failed";
         port = comm::MakeQtSerialPort(pty.path());
@@ -122,7 +128,8 @@ TEST_F(QtSerialPortTest, CountsWaitingCharacters) {
     pty.send("!\r");
     ASSERT_TRUE(port->waitForInput(1.0));
     // both may take a moment to cross the pseudo-terminal
-    for (int i = 0; i < 100 && port->bytesAvailable() < 2; ++i) port->waitForInput(0.01);
+    for (int i = 0; i < 100 && port->bytesAvailable() < 2; ++i)
+        port->waitForInput(0.01);
     EXPECT_EQ(port->bytesAvailable(), 2);
     EXPECT_EQ(port->readChar(), '!');
     EXPECT_EQ(port->bytesAvailable(), 1);
@@ -154,16 +161,22 @@ TEST(QtSerialPortLink, ExchangeOverPseudoTerminal) {
         std::string line;
         while (!stop) {
             pollfd p{pty.master(), POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
             char c = 0;
-            if (::read(pty.master(), &c, 1) != 1) break;
+            if (::read(pty.master(), &c, 1) != 1)
+                break;
             if (c != '\r') {
                 line += c;
                 continue;
             }
-            const std::string reply = line == "#R_A4C" ? std::string("#R_A\xFF\x01" "52??\r", 11)
+            const std::string reply = line == "#R_A4C" ? std::string(
+                                                             "#R_A\xFF\x01"
+                                                             "52??\r",
+                                                             11)
                                                        : std::string("%\r");
-            if (::write(pty.master(), reply.data(), reply.size()) < 0) break;
+            if (::write(pty.master(), reply.data(), reply.size()) < 0)
+                break;
             line.clear();
         }
     });
@@ -179,7 +192,9 @@ TEST(QtSerialPortLink, ExchangeOverPseudoTerminal) {
     link.setAssumeReady(true);
     std::string reply;
     EXPECT_TRUE(link.Exchange("#R_A4C", reply));
-    EXPECT_EQ(reply, std::string("#R_A\xFF\x01" "52", 8));
+    EXPECT_EQ(reply, std::string("#R_A\xFF\x01"
+                                 "52",
+                                 8));
     EXPECT_EQ(messages.str(), "");
     stop = true;
     reader.join();

@@ -12,7 +12,7 @@ namespace comm::testing {
 namespace {
 
 class Handle : public SerialPort {
-public:
+  public:
     explicit Handle(ScriptedPort& p) : p_(p) {}
     void setDevice(const std::string& d) override { p_.setDevice(d); }
     void setLineSettings(const LineSettings& s) override { p_.setLineSettings(s); }
@@ -27,7 +27,7 @@ public:
     void write(std::string_view data) override { p_.write(data); }
     bool waitForInput(double maxSeconds) override { return p_.waitForInput(maxSeconds); }
 
-private:
+  private:
     ScriptedPort& p_;
 };
 
@@ -52,7 +52,9 @@ std::string Visible(std::string_view s) {
     return out;
 }
 
-std::string DataLine(const std::string& body) { return "#" + body + CheckSum(body) + "\r"; }
+std::string DataLine(const std::string& body) {
+    return "#" + body + CheckSum(body) + "\r";
+}
 
 ScriptedPort::~ScriptedPort() = default;
 
@@ -86,7 +88,8 @@ void ScriptedPort::arrive(const std::string& text, double delay) {
 void ScriptedPort::queue(double at, const std::string& text, std::function<void()> after) {
     for (size_t i = 0; i < text.size(); ++i) {
         Incoming in{at, text[i], {}};
-        if (i + 1 == text.size()) in.after = after;
+        if (i + 1 == text.size())
+            in.after = after;
         // keep arrival order; equal times stay in the order queued
         auto pos = std::upper_bound(input_.begin(), input_.end(), at,
                                     [](double t, const Incoming& x) { return t < x.at; });
@@ -96,11 +99,14 @@ void ScriptedPort::queue(double at, const std::string& text, std::function<void(
 
 std::string ScriptedPort::pending() const {
     std::string s;
-    for (const auto& st : steps_) s += "[" + Visible(st.sent) + "]";
+    for (const auto& st : steps_)
+        s += "[" + Visible(st.sent) + "]";
     return s;
 }
 
-std::unique_ptr<SerialPort> ScriptedPort::handle() { return std::make_unique<Handle>(*this); }
+std::unique_ptr<SerialPort> ScriptedPort::handle() {
+    return std::make_unique<Handle>(*this);
+}
 
 OpenResult ScriptedPort::open() {
     ++opens;
@@ -115,17 +121,21 @@ int ScriptedPort::bytesAvailable() {
 }
 
 int ScriptedPort::readChar() {
-    if (!open_) ADD_FAILURE() << "read from a closed port";
-    if (input_.empty() || input_.front().at > clock_.now()) return -1;
+    if (!open_)
+        ADD_FAILURE() << "read from a closed port";
+    if (input_.empty() || input_.front().at > clock_.now())
+        return -1;
     Incoming in = std::move(input_.front());
     input_.pop_front();
-    if (in.after) in.after();
+    if (in.after)
+        in.after();
     return static_cast<unsigned char>(in.c);
 }
 
 void ScriptedPort::write(std::string_view data) {
     written.emplace_back(data);
-    if (!open_) ADD_FAILURE() << "write to a closed port: " << Visible(data);
+    if (!open_)
+        ADD_FAILURE() << "write to a closed port: " << Visible(data);
     if (steps_.empty()) {
         ADD_FAILURE() << "unexpected write " << Visible(data) << " (script finished)";
         return;
@@ -143,14 +153,18 @@ void ScriptedPort::write(std::string_view data) {
         queue(now + step.pieces[i].delay, step.pieces[i].text,
               last ? step.then : std::function<void()>{});
     }
-    if (step.pieces.empty() && step.then) step.then();
+    if (step.pieces.empty() && step.then)
+        step.then();
 }
 
 bool ScriptedPort::waitForInput(double maxSeconds) {
-    if (!open_) return false;
+    if (!open_)
+        return false;
     const double now = clock_.now();
-    if (!input_.empty() && input_.front().at <= now) return true;
-    if (!(maxSeconds > 0)) return false;
+    if (!input_.empty() && input_.front().at <= now)
+        return true;
+    if (!(maxSeconds > 0))
+        return false;
     if (!input_.empty() && input_.front().at <= now + maxSeconds) {
         clock_.sleepUntil(input_.front().at);
         return true;

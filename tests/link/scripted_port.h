@@ -16,7 +16,7 @@ namespace comm::testing {
 // must write next and the reply pieces that arrive after that write; any other write fails the
 // test. Waiting for input moves the virtual clock to the next arrival.
 class ScriptedPort : public SerialPort {
-public:
+  public:
     explicit ScriptedPort(core::VirtualClock& clock) : clock_(clock) {}
     ~ScriptedPort() override;
 
@@ -60,7 +60,7 @@ public:
     void write(std::string_view data) override;
     bool waitForInput(double maxSeconds) override;
 
-private:
+  private:
     struct Piece {
         double delay;
         std::string text;

@@ -33,7 +33,7 @@ TEST(SettingsFile, ParsesEachLineByItsRule) {
         {"CO\r\n", "CO", 0, "", ""},
         {"7\r\n", "7", 7, "", ""},
         {"", "", 0, "", ""},
-        {"COM4", "4", 4, "", ""},                          // no line end at all
+        {"COM4", "4", 4, "", ""},                                            // no line end at all
         {"COM1\r\nFile:/tmp/out.prn\r\n", "1", 1, "File:/tmp/out.prn", ""},  // third line missing
         {"COM2\nLF printer\ncert\n", "2", 2, "LF printer", "cert"},
         {"COM\r\n\r\ncert\r\n", "OM", 0, "", "cert"},
@@ -104,7 +104,8 @@ TEST(SettingsFile, FailedSaveIsReportedAndKeepsWhatWasThere) {
 }
 
 TEST(SettingsFile, FailedSaveKeepsTheOldFileInAReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
     TempDir dir;
     dir.write("TKV3_80.INI", "COM1\r\nold\r\nold\r\n");
     ::chmod(dir.path().c_str(), 0555);
@@ -132,13 +133,15 @@ TEST(PasswordFile, OnlyTheFirstLineCountsAndEmptyOrMissingIsNotFound) {
         const char* password;
     };
     const Case cases[] = {
-        {nullptr, false, ""},       {"", false, ""},         {"\r\nX\r\n", false, ""},
-        {"NONE\r\n", true, "NONE"}, {"AB\r\nCD\r\n", true, "AB"}, {"XY", true, "XY"},
+        {nullptr, false, ""},         {"", false, ""},
+        {"\r\nX\r\n", false, ""},     {"NONE\r\n", true, "NONE"},
+        {"AB\r\nCD\r\n", true, "AB"}, {"XY", true, "XY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes ? c.bytes : "(no file)");
         TempDir dir;
-        if (c.bytes) dir.write("TKV3_80P.INI", c.bytes);
+        if (c.bytes)
+            dir.write("TKV3_80P.INI", c.bytes);
         const shell::PasswordRead r = shell::ReadPasswordFile(dir.path());
         EXPECT_EQ(r.found, c.found);
         if (c.found) {

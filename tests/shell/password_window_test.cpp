@@ -13,7 +13,7 @@ using shell::testing::ShellFixture;
 
 // The change-password dialog opened from the menu with a given current password.
 class ChangePassword : public ShellFixture {
-protected:
+  protected:
     void start(const std::string& current) {
         writeSettings();
         writePassword(current + "\r\n");

@@ -10,7 +10,7 @@ namespace {
 using shell::testing::ShellFixture;
 
 class SettingsDialog : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         writeSettings("COM3\r\nLaser\r\ncert.txt\r\n");
         writePassword();
@@ -53,7 +53,7 @@ TEST_F(SettingsDialog, PortKeyFilterBeepsOnDiscardedKeys) {
             int key;
             bool accepted;
         };
-        const Key keys[] = {{'0', true}, {'9', true}, {'.', true}, {8, true}, {127, true},
+        const Key keys[] = {{'0', true},  {'9', true},  {'.', true},  {8, true},  {127, true},
                             {'a', false}, {'-', false}, {' ', false}, {13, false}};
         for (const auto& k : keys) {
             SCOPED_TRACE(k.key);

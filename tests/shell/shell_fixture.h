@@ -16,7 +16,7 @@ namespace shell::testing {
 
 // The shell on the fake host, with its files in a fresh folder and a scripted reader port.
 class ShellFixture : public ::testing::Test {
-protected:
+  protected:
     ShellFixture() {
         shell.endProgram = [this] { ++ended; };
     }

@@ -75,7 +75,8 @@ TEST_F(StartUp, PasswordFileThatCannotBeCreatedIsReported) {
     EXPECT_EQ(state.Password, "NONE");
     ASSERT_NE(lastMessage(), nullptr);
     EXPECT_EQ(lastMessage()->title, "** ERROR **");
-    EXPECT_EQ(lastMessage()->text.rfind("Password File TKV3_80P.INI could not be created.\r", 0), 0u);
+    EXPECT_EQ(lastMessage()->text.rfind("Password File TKV3_80P.INI could not be created.\r", 0),
+              0u);
 }
 
 TEST_F(StartUp, WithoutSettingsFileRunsTheSettingsDialogAndEnds) {
@@ -118,10 +119,8 @@ struct CommandLineCase {
 
 TEST_F(StartUp, CommandLineSetsFactoryModeAndTail) {
     const CommandLineCase cases[] = {
-        {{}, false, "", 3300},
-        {{"TOLMA", "certificate", "Y"}, true, "Y", 4500},
-        {{"TOLMAY"}, true, "Y", 4500},
-        {{"tolma"}, false, "a", 3300},
+        {{}, false, "", 3300},         {{"TOLMA", "certificate", "Y"}, true, "Y", 4500},
+        {{"TOLMAY"}, true, "Y", 4500}, {{"tolma"}, false, "a", 3300},
         {{"TOLM"}, false, "M", 3300},
     };
     writeSettings();
@@ -150,7 +149,7 @@ TEST_F(StartUp, FactoryKeyComesFromItsOwnFileWhenPresent) {
 // ---- main window ----
 
 class MainWindowTest : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         writeSettings();
         writePassword();
@@ -181,7 +180,8 @@ TEST_F(MainWindowTest, MenuTreeNamesCaptionsAndParents) {
     };
     std::vector<std::string> order;
     for (core::Control* c : shell.mainWindow().controls()) {
-        if (dynamic_cast<core::MenuItem*>(c)) order.push_back(c->name());
+        if (dynamic_cast<core::MenuItem*>(c))
+            order.push_back(c->name());
     }
     ASSERT_EQ(order.size(), std::size(items));
     for (size_t i = 0; i < order.size(); ++i) {
@@ -238,8 +238,10 @@ TEST_F(MainWindowTest, ConfirmAnswersYesOnlyByItsYesButton) {
         host.onModal["frmConfirm"] = [&](core::Window& w) {
             auto& d = static_cast<shell::ConfirmWindow&>(w);
             question = d.lblConfirm.caption();
-            if (std::string(c.press) == "Command1") d.Command1.click();
-            if (std::string(c.press) == "Command2") d.Command2.click();
+            if (std::string(c.press) == "Command1")
+                d.Command1.click();
+            if (std::string(c.press) == "Command2")
+                d.Command2.click();
         };
         EXPECT_EQ(shell.confirm("Reset Dose and Max.Dose Rate?"), c.result);
         EXPECT_EQ(state.ConfirmResult, c.result);
@@ -251,7 +253,7 @@ TEST_F(MainWindowTest, ConfirmAnswersYesOnlyByItsYesButton) {
 // ---- INSERT DOSIMETER ----
 
 class InsertTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         shell.openConfigWindow = [this](int16_t family) { opened.push_back(family); };

@@ -12,10 +12,11 @@ namespace shell::testing {
 
 // A fresh folder for the program's files, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tkv-shell-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        if (::mkdtemp(tmpl.data()) == nullptr)
+            ADD_FAILURE() << "mkdtemp failed";
         path_ = tmpl;
     }
     ~TempDir() {
@@ -40,11 +41,12 @@ public:
     // Names in the folder, to see that no temporary file was left behind.
     int entries() const {
         int n = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_)) ++n;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_))
+            ++n;
         return n;
     }
 
-private:
+  private:
     std::string path_;
 };
 

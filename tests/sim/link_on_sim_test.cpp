@@ -122,7 +122,7 @@ TEST_F(LinkOnSim, PiecesOfAReplyAreJoined) {
     EXPECT_TRUE(link.SendCommand("R_P_D_U_L_Q_T"));
     EXPECT_EQ(reader->received().size(), 1u);
     const std::size_t chars = state.ReplyString.size() + 3;  // checksum and carriage return
-    const std::size_t gapCount = (chars - 1) / 8;  // between pieces of 8
+    const std::size_t gapCount = (chars - 1) / 8;            // between pieces of 8
     const double gaps = static_cast<double>(gapCount) * 0.3;
     EXPECT_NEAR(host.now() - t0, wire("R_P_D_U_L_Q_T", state.ReplyString) + gaps, 1e-6);
 }

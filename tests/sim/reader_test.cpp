@@ -233,8 +233,7 @@ TEST_F(WireTest, AWaitEndsWhenTheLineFallsIdleOrFourteenCharactersWait) {
     port.write(frame + "\r");
     // a long reply wakes the program every fourteen characters, like a receive FIFO
     EXPECT_TRUE(port.waitForInput(1.0));
-    EXPECT_NEAR(clock.now() - t1, static_cast<double>(frame.size() + 1 + 14) * kChar + 0.005,
-                1e-9);
+    EXPECT_NEAR(clock.now() - t1, static_cast<double>(frame.size() + 1 + 14) * kChar + 0.005, 1e-9);
     EXPECT_EQ(port.bytesAvailable(), 14);
 }
 
@@ -271,8 +270,8 @@ TEST_F(WireTest, SplitReplyComesInPiecesWithGaps) {
     for (std::size_t i = 0; i < got.size(); ++i) {
         const std::size_t piece = i / 4;
         const std::size_t pieceEnd = std::min((piece + 1) * 4, got.size());
-        const double expected = begin + static_cast<double>(pieceEnd) * kChar +
-                                static_cast<double>(piece) * 0.1;
+        const double expected =
+            begin + static_cast<double>(pieceEnd) * kChar + static_cast<double>(piece) * 0.1;
         EXPECT_NEAR(got[i].second, expected, 1e-9) << "character " << i;
     }
     // the next reply is whole again

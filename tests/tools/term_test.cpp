@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class TermTest : public ::testing::Test {
-protected:
+  protected:
     TermTest() {
         reader->insert(sim::Family::Kel2030);
         state.PortDevice = "simulator";

@@ -46,7 +46,8 @@ TEST(QtHost, AWaitEndsWhenAnEventArrivesAndRunsIt) {
     bool ran = false;
     QTimer::singleShot(50, [&] { ran = true; });
     const double t0 = host.now();
-    while (!ran && host.now() - t0 < 2.0) host.processEvents(2.0);
+    while (!ran && host.now() - t0 < 2.0)
+        host.processEvents(2.0);
     EXPECT_TRUE(ran);
     EXPECT_LT(host.now() - t0, 1.0);
 }
@@ -64,11 +65,13 @@ TEST(QtHost, TimersTickUntilStoppedAndMayStopThemselves) {
     int ticks = 0;
     core::TimerId id = 0;
     id = host.startTimer(10, [&] {
-        if (++ticks == 3) host.stopTimer(id);
+        if (++ticks == 3)
+            host.stopTimer(id);
     });
     EXPECT_EQ(host.runningTimers(), 1);
     const double t0 = host.now();
-    while (host.now() - t0 < 0.3) host.processEvents(0.05);
+    while (host.now() - t0 < 0.3)
+        host.processEvents(0.05);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(host.runningTimers(), 0);
 }
@@ -116,12 +119,14 @@ TEST(QtHost, MessageBoxesShowTextTitleIconAndButtonsAndMapTheAnswer) {
     for (const Case& c : cases) {
         BoxSeen seen;
         pressLater(c.press, seen);
-        const core::Answer a = host.message({"Settings File TKV3_80.INI not found.\rEnter Settings, Save and restart program.",
-                                             "** ERROR **", core::Icon::Critical, c.buttons});
+        const core::Answer a = host.message(
+            {"Settings File TKV3_80.INI not found.\rEnter Settings, Save and restart program.",
+             "** ERROR **", core::Icon::Critical, c.buttons});
         EXPECT_EQ(a, c.answer);
         EXPECT_EQ(seen.title, "** ERROR **");
-        EXPECT_EQ(seen.text,
-                  "Settings File TKV3_80.INI not found.\nEnter Settings, Save and restart program.");
+        EXPECT_EQ(
+            seen.text,
+            "Settings File TKV3_80.INI not found.\nEnter Settings, Save and restart program.");
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_EQ(seen.buttons, c.shown);
     }
@@ -154,7 +159,8 @@ TEST(QtHost, TheHourglassLeavesMessageBoxesAndComesBack) {
 }
 
 struct Frame : core::Window {
-    explicit Frame(core::Host& h) : core::Window(h, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main) {}
+    explicit Frame(core::Host& h)
+        : core::Window(h, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main) {}
     core::StatusBox picStatusbar1{*this, "picStatusbar1"};
     core::StatusBox picStatusbar2{*this, "picStatusbar2"};
     core::MenuItem mnuFile{*this, "mnuFile", "&File"};
@@ -162,7 +168,8 @@ struct Frame : core::Window {
 };
 
 struct Child : core::Window {
-    Child(core::Host& h, std::string name) : core::Window(h, std::move(name), "INSERT DOSIMETER", core::WindowKind::Child) {}
+    Child(core::Host& h, std::string name)
+        : core::Window(h, std::move(name), "INSERT DOSIMETER", core::WindowKind::Child) {}
     core::Label Label1{*this, "Label1", "INSERT DOSIMETER"};
     core::CommandButton Command1{*this, "Command1", "Cancel"};
     core::Timer Timer1{*this, "Timer1", 500};

@@ -54,9 +54,10 @@ W* find(ui::QtHost& host, const core::Window& w, const char* name) {
 }
 
 class WindowViewTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override {
-        if (w.loaded()) w.unload();
+        if (w.loaded())
+            w.unload();
         QApplication::processEvents();
     }
     ui::QtHost host;
@@ -159,8 +160,10 @@ TEST_F(WindowViewTest, TheWindowPreviewsKeysBeforeTheFocusedBox) {
     std::string order;
     w.onKeyPreview = [&](int& key) {
         order += "w";
-        if (key == 'j') key = 'J';
-        if (key == 'q') key = 0;
+        if (key == 'j')
+            key = 'J';
+        if (key == 'q')
+            key = 0;
     };
     w.txtAl0.onKeyPress = [&](int& key) { order += static_cast<char>(key); };
     int clicks = 0;
@@ -213,8 +216,10 @@ TEST_F(WindowViewTest, TypedKeysGoThroughTheBoxsKeyFilterFirst) {
     w.txtAl0.setMaxLength(3);
     w.txtAl0.onKeyPress = [&](int& key) {
         seen.push_back(key);
-        if (key == 'x' || key == 13) key = 0;
-        if (key >= 'a' && key <= 'z') key -= 32;
+        if (key == 'x' || key == 13)
+            key = 0;
+        if (key >= 'a' && key <= 'z')
+            key -= 32;
     };
     w.show();
     auto* edit = find<QLineEdit>(host, w, "txtAl_0");
@@ -233,7 +238,8 @@ TEST_F(WindowViewTest, TypedKeysGoThroughTheBoxsKeyFilterFirst) {
 
 TEST_F(WindowViewTest, ADiscardedKeyNeverReachesTheLineEdit) {
     w.txtAl0.onKeyPress = [](int& key) {
-        if (key < '0' || key > '9') key = 0;
+        if (key < '0' || key > '9')
+            key = 0;
     };
     w.show();
     auto* edit = find<QLineEdit>(host, w, "txtAl_0");
@@ -292,7 +298,8 @@ TEST_F(WindowViewTest, ALostFocusRuleMayTakeTheFocusBack) {
 
 TEST_F(WindowViewTest, ADialogWhoseFirstControlIsABoxGivesTheModelItsFocus) {
     struct Check : core::Window {
-        explicit Check(core::Host& h) : core::Window(h, "frmCheck", "Password Check", core::WindowKind::Dialog) {}
+        explicit Check(core::Host& h)
+            : core::Window(h, "frmCheck", "Password Check", core::WindowKind::Dialog) {}
         core::Label lbl{*this, "lblCheckPassword", "Enter Password :"};
         core::TextBox txt{*this, "txtCheckPassword"};
         core::CommandButton cmdCancel{*this, "cmdCancel", "&CANCEL"};
@@ -308,12 +315,8 @@ TEST_F(WindowViewTest, ADialogWhoseFirstControlIsABoxGivesTheModelItsFocus) {
 
 // A table puts controls into frames and panels; what it leaves out is still shown.
 constexpr ui::Place kSampleTable[] = {
-    {"Frame2", "", 0, 0},
-    {"optSv", "Frame2", 0, 0},
-    {"optR", "Frame2", 1, 0},
-    {"buttons", "", 1, 0},
-    {"Okei", "buttons", 0, 0},
-    {"Cancel", "buttons", 0, 1},
+    {"Frame2", "", 0, 0},  {"optSv", "Frame2", 0, 0}, {"optR", "Frame2", 1, 0},
+    {"buttons", "", 1, 0}, {"Okei", "buttons", 0, 0}, {"Cancel", "buttons", 0, 1},
 };
 
 TEST_F(WindowViewTest, ALayoutTablePlacesControlsInFramesAndPanels) {
@@ -343,7 +346,8 @@ TEST_F(WindowViewTest, ALayoutTablePlacesControlsInFramesAndPanels) {
 }
 
 struct Tall : core::Window {
-    explicit Tall(core::Host& h) : core::Window(h, "frmTall", "Settings", core::WindowKind::Dialog) {}
+    explicit Tall(core::Host& h)
+        : core::Window(h, "frmTall", "Settings", core::WindowKind::Dialog) {}
     core::Frame Frame1{*this, "Frame1", "Port"};
     core::TextBox txt1{*this, "txt1"};
     core::Frame Frame3{*this, "Frame3", "Printer"};
@@ -354,8 +358,8 @@ struct Tall : core::Window {
 };
 
 constexpr ui::Place kTallTable[] = {
-    {"Frame1", "", 0, 0}, {"txt1", "Frame1", 0, 0}, {"Frame3", "", 1, 0},
-    {"txt3", "Frame3", 0, 0}, {"cmdSave", "", 2, 0}, {"Frame2", "", 3, 0},
+    {"Frame1", "", 0, 0},     {"txt1", "Frame1", 0, 0}, {"Frame3", "", 1, 0},
+    {"txt3", "Frame3", 0, 0}, {"cmdSave", "", 2, 0},    {"Frame2", "", 3, 0},
     {"txt2", "Frame2", 0, 0},
 };
 
@@ -403,7 +407,8 @@ TEST_F(WindowViewTest, ModalShowReturnsWhenTheWindowUnloads) {
 TEST_F(WindowViewTest, ModalShowOfAWindowThatUnloadsAsItGetsTheFocusReturnsAtOnce) {
     // The password check with no password set closes itself when its box gets the focus.
     struct Check : core::Window {
-        explicit Check(core::Host& h) : core::Window(h, "frmCheck", "Password Check", core::WindowKind::Dialog) {}
+        explicit Check(core::Host& h)
+            : core::Window(h, "frmCheck", "Password Check", core::WindowKind::Dialog) {}
         core::TextBox txt{*this, "txtCheckPassword"};
     } d(host);
     d.txt.onGotFocus = [&] { d.unload(); };

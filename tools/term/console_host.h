@@ -12,7 +12,7 @@ namespace term {
 // The host for programs without windows: message boxes become lines on a stream, beeps a BEL,
 // timers run while the link waits. Waits block on the clock (real or virtual), never spin.
 class ConsoleHost final : public core::Host {
-public:
+  public:
     ConsoleHost(core::Clock& clock, std::ostream& messages) : clock_(clock), out_(messages) {}
 
     double now() override { return clock_.now(); }
@@ -29,7 +29,7 @@ public:
     void windowShown(core::Window&, bool) override {}
     void windowUnloaded(core::Window&) override {}
 
-private:
+  private:
     struct Timer {
         double interval;
         double due;

@@ -22,11 +22,14 @@ constexpr Layout kLayouts[] = {
 
 const Layout* findLayout(std::string_view windowName) {
     for (const Layout& l : kLayouts) {
-        if (l.window == windowName) return &l;
+        if (l.window == windowName)
+            return &l;
     }
     return nullptr;
 }
 
-std::span<const Layout> allLayouts() { return kLayouts; }
+std::span<const Layout> allLayouts() {
+    return kLayouts;
+}
 
 }  // namespace ui

@@ -8,16 +8,11 @@ namespace ui::layouts {
 // The certificate frame lies below the buttons: the dialog's height cuts it off outside
 // factory mode.
 inline constexpr Place kFrmSettings[] = {
-    {"Frame1", "", 0, 0},
-    {"txtCOMPort", "Frame1", 0, 0, 1, 1, Align::Left},
-    {"Frame3", "", 1, 0},
-    {"txtPrinterName", "Frame3", 0, 0},
-    {"buttons", "", 2, 0},
-    {"cmdSave", "buttons", 0, 0},
-    {"cmdCancel", "buttons", 0, 1},
-    {"Frame2", "", 3, 0},
-    {"Label1", "Frame2", 0, 0},
-    {"txtCalCertFile", "Frame2", 0, 1},
+    {"Frame1", "", 0, 0},           {"txtCOMPort", "Frame1", 0, 0, 1, 1, Align::Left},
+    {"Frame3", "", 1, 0},           {"txtPrinterName", "Frame3", 0, 0},
+    {"buttons", "", 2, 0},          {"cmdSave", "buttons", 0, 0},
+    {"cmdCancel", "buttons", 0, 1}, {"Frame2", "", 3, 0},
+    {"Label1", "Frame2", 0, 0},     {"txtCalCertFile", "Frame2", 0, 1},
 };
 
 inline constexpr Place kFrmConfirm[] = {
@@ -34,12 +29,9 @@ inline constexpr Place kFrmCheckPassword[] = {
 };
 
 inline constexpr Place kFrmpassword[] = {
-    {"lblPassword", "", 0, 0},
-    {"txtPassword", "", 0, 1},
-    {"lblNew", "", 1, 0},
-    {"txtNew", "", 1, 1},
-    {"cmdOK", "", 2, 0},
-    {"cmdCancel", "", 2, 1, 1, 1, Align::Right},
+    {"lblPassword", "", 0, 0}, {"txtPassword", "", 0, 1},
+    {"lblNew", "", 1, 0},      {"txtNew", "", 1, 1},
+    {"cmdOK", "", 2, 0},       {"cmdCancel", "", 2, 1, 1, 1, Align::Right},
 };
 
 inline constexpr Place kFrmInsert[] = {

@@ -1,15 +1,15 @@
 #include "shell/password_file.h"
 
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace shell {
 
 PasswordRead ReadPasswordFile(const std::string& dir) {
     PasswordRead result;
-    const FileRead file = ReadWholeFile(PathIn(dir, kPasswordFileName));
-    if (file.status != ReadStatus::Read)
+    const core::FileRead file = core::ReadWholeFile(core::PathIn(dir, kPasswordFileName));
+    if (file.status != core::ReadStatus::Read)
         return result;
-    const std::vector<std::string> lines = SplitLines(file.bytes);
+    const std::vector<std::string> lines = core::SplitLines(file.bytes);
     if (lines.empty() || lines[0].empty())
         return result;
     result.found = true;
@@ -18,7 +18,7 @@ PasswordRead ReadPasswordFile(const std::string& dir) {
 }
 
 std::string WritePasswordFile(const std::string& password, const std::string& dir) {
-    return WriteFileAtomic(PathIn(dir, kPasswordFileName), password + "\r\n", 0600);
+    return core::WriteFileAtomic(core::PathIn(dir, kPasswordFileName), password + "\r\n", 0600);
 }
 
 }  // namespace shell

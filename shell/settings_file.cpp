@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace shell {
 
@@ -51,7 +51,7 @@ int16_t PortNumber(std::string_view portText) {
 
 Settings ParseSettings(std::string_view fileBytes) {
     Settings s;
-    const std::vector<std::string> lines = SplitLines(fileBytes);
+    const std::vector<std::string> lines = core::SplitLines(fileBytes);
     if (!lines.empty()) {
         const std::string& line = lines[0];
         // "COMn" has one digit after "COM"; otherwise the port is the last two characters.
@@ -72,8 +72,8 @@ std::string FormatSettings(const Settings& s) {
 
 SettingsLoad LoadSettings(const std::string& dir) {
     SettingsLoad result;
-    const FileRead file = ReadWholeFile(PathIn(dir, kSettingsFileName));
-    if (file.status == ReadStatus::Missing)
+    const core::FileRead file = core::ReadWholeFile(core::PathIn(dir, kSettingsFileName));
+    if (file.status == core::ReadStatus::Missing)
         return result;
     result.status = LoadStatus::Loaded;
     result.settings = ParseSettings(file.bytes);  // an unreadable file gives empty values
@@ -81,7 +81,7 @@ SettingsLoad LoadSettings(const std::string& dir) {
 }
 
 std::string SaveSettings(const Settings& s, const std::string& dir) {
-    return WriteFileAtomic(PathIn(dir, kSettingsFileName), FormatSettings(s), 0644);
+    return core::WriteFileAtomic(core::PathIn(dir, kSettingsFileName), FormatSettings(s), 0644);
 }
 
 }  // namespace shell

@@ -9,7 +9,7 @@
 #include "shell/factory_key.h"
 #include "shell/password_file.h"
 #include "shell/settings_file.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 #include "tests/shell/temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace core {
 
 enum class ReadStatus { Read, Missing, Unreadable };
 
@@ -30,4 +30,4 @@ std::vector<std::string> SplitLines(std::string_view text);
 // `name` in folder `dir` ("." for the working directory).
 std::string PathIn(const std::string& dir, const std::string& name);
 
-}  // namespace shell
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace shell {
+namespace core {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::string PathIn(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-}  // namespace shell
+}  // namespace core

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_file.h"
 #include "shell/command_line.h"
 #include "shell/factory_key.h"
 #include "shell/password_file.h"
 #include "shell/settings_file.h"
-#include "core/text_file.h"
 #include "tests/shell/temp_dir.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "app/sim_panel.h"
 
 #include <charconv>
+#include <utility>
 
 namespace app {
 
@@ -46,10 +47,12 @@ SimPanel::SimPanel(core::Host& host, std::shared_ptr<sim::Reader> reader)
         if (key != 8 && (key < '0' || key > '9'))
             key = 0;
     };
-    cmdInsert0.onClick = [this] { insert(sim::Family::Kel20); };
-    cmdInsert1.onClick = [this] { insert(sim::Family::Kel2030); };
-    cmdInsert2.onClick = [this] { insert(sim::Family::Kel2232); };
-    cmdInsert3.onClick = [this] { insert(sim::Family::WrongType); };
+    cmdInsert0.onClick = [this] { insert(sim::Dosimeter::Make(sim::Family::Kel20)); };
+    cmdInsert1.onClick = [this] { insert(sim::Dosimeter::Make(sim::Family::Kel2030)); };
+    cmdInsert2.onClick = [this] { insert(sim::Dosimeter::Make(sim::Family::Kel2232)); };
+    cmdInsert3.onClick = [this] { insert(sim::Dosimeter::Make(sim::Family::WrongType)); };
+    cmdInsert4.onClick = [this] { insert(sim::Dosimeter::MakeKel20CustomAlarms(false)); };
+    cmdInsert5.onClick = [this] { insert(sim::Dosimeter::MakeKel20CustomAlarms(true)); };
     cmdRemove.onClick = [this] {
         reader_->remove();
         refresh();
@@ -103,8 +106,8 @@ int SimPanel::count() const {
     return n > kMaxCount ? kMaxCount : n;
 }
 
-void SimPanel::insert(sim::Family f) {
-    reader_->insert(f);
+void SimPanel::insert(sim::Dosimeter d) {
+    reader_->insert(std::move(d));
     refresh();
 }
 
@@ -114,7 +117,8 @@ void SimPanel::refresh() {
     // One slot: a dosimeter comes out before the next goes in.
     const bool present = reader_->present();
     cmdRemove.setEnabled(present);
-    for (core::CommandButton* b : {&cmdInsert0, &cmdInsert1, &cmdInsert2, &cmdInsert3}) {
+    for (core::CommandButton* b :
+         {&cmdInsert0, &cmdInsert1, &cmdInsert2, &cmdInsert3, &cmdInsert4, &cmdInsert5}) {
         b->setEnabled(!present);
     }
 }

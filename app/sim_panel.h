@@ -24,6 +24,8 @@ class SimPanel : public core::Window {
     core::CommandButton cmdInsert1{*this, "cmdInsert", "KEL-20/&30", 1};
     core::CommandButton cmdInsert2{*this, "cmdInsert", "KEL-22/3&2", 2};
     core::CommandButton cmdInsert3{*this, "cmdInsert", "&Wrong type (3.51)", 3};
+    core::CommandButton cmdInsert4{*this, "cmdInsert", "KEL-20, custom alarm, S&v", 4};
+    core::CommandButton cmdInsert5{*this, "cmdInsert", "KEL-20, custom alarm, R &units", 5};
     core::CommandButton cmdRemove{*this, "cmdRemove", "&Remove"};
 
     core::Frame fraFaults{*this, "fraFaults", "Faults for the next lines"};
@@ -52,7 +54,7 @@ class SimPanel : public core::Window {
 
   private:
     sim::Lines lines() const { return chkPolls.checked() ? sim::Lines::All : sim::Lines::Frames; }
-    void insert(sim::Family f);
+    void insert(sim::Dosimeter d);
 
     std::shared_ptr<sim::Reader> reader_;
 };

@@ -64,6 +64,17 @@ Dosimeter Dosimeter::Make(Family f) {
     return d;
 }
 
+Dosimeter Dosimeter::MakeKel20CustomAlarms(bool rUnits) {
+    Dosimeter d = Make(Family::Kel20);
+    d.serial = rUnits ? 2002 : 2001;
+    // K3 bit 0 is the unit system: 1 Sv, 0 R
+    d.kel20Settings = rUnits ? 0x834 : 0x835;
+    d.doseRateAlarmCode = "1501";
+    d.doseAlarmCode = "0253";
+    d.kel20Dose = 1234;
+    return d;
+}
+
 std::string Answer(Dosimeter& d, std::string_view command) {
     return d.kel20Protocol() ? protocol::AnswerKel20(d, command)
                              : protocol::AnswerKel2030(d, command);

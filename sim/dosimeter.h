@@ -64,6 +64,9 @@ struct Dosimeter {
 
     // A dosimeter of family f with the values one fresh from the factory would carry.
     static Dosimeter Make(Family f);
+    // A KEL-20 with custom alarms: dose 2500 µSv (2.5 mSv, 0.25 R), dose rate 150 µSv/h
+    // (15 mR/h), in R units or in Sv units.
+    static Dosimeter MakeKel20CustomAlarms(bool rUnits);
 
     // Kel20 and WrongType speak the KEL-20 protocol; Kel2030 and Kel2232 the other.
     bool kel20Protocol() const { return family == Family::Kel20 || family == Family::WrongType; }

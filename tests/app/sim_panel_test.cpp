@@ -37,9 +37,28 @@ TEST_F(SimPanelTest, EachButtonPutsItsKindOfDosimeterIntoTheEmptySlot) {
         // One slot: nothing more goes in until it is taken out.
         EXPECT_FALSE(panel.cmdInsert0.enabled());
         EXPECT_FALSE(panel.cmdInsert3.enabled());
+        EXPECT_FALSE(panel.cmdInsert5.enabled());
         panel.cmdRemove.click();
         EXPECT_FALSE(reader->present());
         EXPECT_TRUE(panel.cmdInsert1.enabled());
+    }
+}
+
+TEST_F(SimPanelTest, KEL20sWithCustomAlarmsInBothUnitSystems) {
+    panel.load();
+    struct Case {
+        core::CommandButton* button;
+        uint16_t settings;  // K3 bit 0: Sv units
+    };
+    for (const Case& c : {Case{&panel.cmdInsert4, 0x835}, Case{&panel.cmdInsert5, 0x834}}) {
+        c.button->click();
+        const sim::Dosimeter d = reader->dosimeter().value();
+        EXPECT_EQ(d.family, sim::Family::Kel20);
+        EXPECT_EQ(d.kel20Settings, c.settings);
+        EXPECT_EQ(d.doseAlarmCode, "0253");
+        EXPECT_EQ(d.doseRateAlarmCode, "1501");
+        EXPECT_FALSE(panel.cmdInsert4.enabled());
+        panel.cmdRemove.click();
     }
 }
 

@@ -172,6 +172,8 @@ const std::vector<WriteCase> kWrites = {
     {Family::Kel2030, "W_D0_P0_Q0_G0_F1", "R_D_P_Q_G", {{"_D", "000000"}, {"_G", "00000000"}}},
     {Family::Kel2232, "W_L1000064", "R_P_D_U_L_Q_T", {{"_L", "1000064_"}}},
     {Family::Kel20, "W_P01030102_K5E3", "R_R_K_P_D_U_C", {{"_P", "01030102"}, {"_K", "5E3"}}},
+    // custom alarm codes are kept as written
+    {Family::Kel20, "W_P15010253_K834", "R_R_K_P_D_U_C", {{"_P", "15010253"}, {"_K", "834"}}},
     {Family::Kel20, "W_U2_R000077", "R_R_K_P_D_U_C", {{"_U", "2"}, {"_R", "000077"}}},
     {Family::Kel20, "W_U4", "R_R_K_P_D_C", {{"_U", "4"}}},
     {Family::Kel20, "W_D0", "R_D", {{"_D", "0000000"}}},

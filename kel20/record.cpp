@@ -137,12 +137,13 @@ std::optional<int64_t> ParseDose(std::string_view reply) {
 
 int64_t DoseMicroSv(std::string_view field) {
     std::string d(field);
-    const size_t a = d.find('A');
-    if (a != std::string::npos) {
+    const size_t a = field.find('A');
+    if (a != std::string_view::npos) {
         // the characters before the "A", a "0", then everything after the first "9"
-        const size_t nine = d.find('9');
-        const size_t keep = nine == std::string::npos ? d.size() : d.size() - (nine + 1);
-        d = d.substr(0, a) + "0" + d.substr(d.size() - keep);
+        const size_t nine = field.find('9');
+        const size_t keep =
+            nine == std::string_view::npos ? field.size() : field.size() - (nine + 1);
+        d = std::string(field.substr(0, a)) + "0" + std::string(field.substr(field.size() - keep));
     }
     return codec::RoundHalfEven(codec::NumericValue(d));
 }

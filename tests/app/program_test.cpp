@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include "core/fake_host.h"
+#include "kel2030/preset_window.h"
 #include "shell/insert_window.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
@@ -166,6 +168,10 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
     kel2030::Config22Window config22(fake, state, link, shell.mainWindow().picStatusbar1,
                                      shell.mainWindow().picStatusbar2);
     expectBound(config22);
+    for (int n = 1; n <= kel2030::kPresetCount; ++n) {
+        kel2030::PresetWindow preset(fake, state, config22, n, dir.str());
+        expectBound(preset);
+    }
 }
 
 TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
@@ -180,6 +186,12 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     std::vector<core::Window*> windows = shell.windows();
     windows.push_back(&panel);
     windows.push_back(&config22);
+    std::vector<std::unique_ptr<kel2030::PresetWindow>> presets;
+    for (int n = 1; n <= kel2030::kPresetCount; ++n) {
+        presets.push_back(
+            std::make_unique<kel2030::PresetWindow>(fake, state, config22, n, dir.str()));
+        windows.push_back(presets.back().get());
+    }
 
     for (const ui::Layout& layout : ui::allLayouts()) {
         core::Window* w = nullptr;

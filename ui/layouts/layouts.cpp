@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include "ui/layouts/config22.h"
+#include "ui/layouts/presets.h"
 #include "ui/layouts/shell_dialogs.h"
 #include "ui/layouts/sim_panel.h"
 
@@ -17,6 +18,11 @@ constexpr Layout kLayouts[] = {
     {"frmAbout", layouts::kFrmAbout},
     {"frmSimulator", layouts::kFrmSimulator},
     {"frmConfig22", layouts::kFrmConfig22},
+    {"frmDefSet1", layouts::kFrmDefSet},
+    {"frmDefSet2", layouts::kFrmDefSet},
+    {"frmDefSet3", layouts::kFrmDefSet},
+    {"frmDefSet4", layouts::kFrmDefSet},
+    {"frmDefSet5", layouts::kFrmDefSet},
 };
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include "core/fake_host.h"
+#include "kel20/def_config_window.h"
 #include "kel2030/preset_window.h"
 #include "shell/insert_window.h"
 #include "shell/main_window.h"
@@ -172,6 +173,8 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
         kel2030::PresetWindow preset(fake, state, config22, n, dir.str());
         expectBound(preset);
     }
+    kel20::DefConfigWindow defConfig(fake, state, dir.str());
+    expectBound(defConfig);
 }
 
 TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
@@ -192,6 +195,8 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
             std::make_unique<kel2030::PresetWindow>(fake, state, config22, n, dir.str()));
         windows.push_back(presets.back().get());
     }
+    kel20::DefConfigWindow defConfig(fake, state, dir.str());
+    windows.push_back(&defConfig);
 
     for (const ui::Layout& layout : ui::allLayouts()) {
         core::Window* w = nullptr;

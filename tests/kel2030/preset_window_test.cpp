@@ -12,6 +12,8 @@
 
 #include "tests/kel2030/window_fixture.h"
 #include "tests/shell/temp_dir.h"
+#include "tests/ui/layout_check.h"
+#include "ui/layouts/presets.h"
 
 namespace kel2030::testing {
 namespace {
@@ -365,6 +367,10 @@ TEST_F(PresetWindowTest, AFailedSaveIsReported) {
     EXPECT_EQ(host.messages[0].text.rfind("Preset File set1.txt could not be saved.\r", 0), 0u);
     EXPECT_EQ(host.beeps, 1);
     EXPECT_TRUE(p.loaded());
+}
+
+TEST_F(PresetWindowTest, LayoutPlacesEveryControlOnce) {
+    ui::testing::ExpectEveryControlPlacedOnce(preset(1), ui::layouts::kFrmDefSet);
 }
 
 }  // namespace

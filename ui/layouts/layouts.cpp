@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include "ui/layouts/config22.h"
+#include "ui/layouts/def_config.h"
 #include "ui/layouts/presets.h"
 #include "ui/layouts/shell_dialogs.h"
 #include "ui/layouts/sim_panel.h"
@@ -18,6 +19,7 @@ constexpr Layout kLayouts[] = {
     {"frmAbout", layouts::kFrmAbout},
     {"frmSimulator", layouts::kFrmSimulator},
     {"frmConfig22", layouts::kFrmConfig22},
+    {"frmDefConfig", layouts::kFrmDefConfig},
     {"frmDefSet1", layouts::kFrmDefSet},
     {"frmDefSet2", layouts::kFrmDefSet},
     {"frmDefSet3", layouts::kFrmDefSet},

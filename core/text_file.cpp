@@ -15,6 +15,22 @@ std::string SystemError(int err) {
     return std::strerror(err);
 }
 
+std::string NotRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+std::string TooLarge(size_t maxBytes) {
+    return "it is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 // Closes a descriptor when it goes out of scope.
 class Fd {
   public:
@@ -39,28 +55,55 @@ class Fd {
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::string& path) {
+FileRead ReadWholeFile(const std::string& path, size_t maxBytes) {
     FileRead result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const auto fail = [&result](std::string why) {
+        result.status = ReadStatus::Unreadable;
+        result.bytes.clear();
+        result.error = std::move(why);
+        return result;
+    };
+    // Look before opening: opening a device can block or act on it (a serial line raises DTR).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT)
+            return fail(SystemError(err));
+        result.error = SystemError(err);
+        return result;  // Missing
+    }
+    if (!S_ISREG(st.st_mode))
+        return fail(NotRegular(st.st_mode));
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return fail(TooLarge(maxBytes));
+
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         const int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        if (err != ENOENT)
+            return fail(SystemError(err));
         result.error = SystemError(err);
-        return result;
+        return result;  // gone since it was looked at
     }
-    std::array<char, 4096> chunk{};
+    // The name may have been given to something else between the look and the open.
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(SystemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(NotRegular(st.st_mode));
+
+    std::array<char, 16384> chunk{};
     while (true) {
         const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            result.status = ReadStatus::Unreadable;
-            result.error = SystemError(errno);
-            result.bytes.clear();
-            return result;
+            return fail(SystemError(errno));
         }
         if (n == 0)
             break;
+        // A file that grows while it is read is cut off here rather than followed.
+        if (static_cast<size_t>(n) > maxBytes - result.bytes.size())
+            return fail(TooLarge(maxBytes));
         result.bytes.append(chunk.data(), static_cast<size_t>(n));
     }
     result.status = ReadStatus::Read;
@@ -95,6 +138,44 @@ std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mod
         return fail(errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0)
         return fail(errno);
+    return {};
+}
+
+std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t mode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return NotRegular(st.st_mode);
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 mode));
+    if (fd.get() < 0)
+        return SystemError(errno);
+    if (::fstat(fd.get(), &st) != 0)
+        return SystemError(errno);
+    if (!S_ISREG(st.st_mode))
+        return NotRegular(st.st_mode);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return SystemError(errno);
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    if (fd.release() != 0)
+        return SystemError(errno);
+    return {};
+}
+
+std::string RestrictPermissions(const std::string& path, mode_t allowed) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const mode_t bits = st.st_mode & 07777;
+    if ((bits & ~allowed) == 0)
+        return {};
+    if (::chmod(path.c_str(), bits & allowed) != 0)
+        return SystemError(errno);
     return {};
 }
 

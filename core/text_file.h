@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +13,32 @@ enum class ReadStatus { Read, Missing, Unreadable };
 struct FileRead {
     ReadStatus status = ReadStatus::Missing;
     std::string bytes;
-    std::string error;  // why it could not be read (Unreadable)
+    std::string error;  // why it could not be read (Unreadable), for the operator
 };
 
-// Reads a whole file. A file that does not exist is Missing; any other failure is Unreadable.
-FileRead ReadWholeFile(const std::string& path);
+// The program's own files hold a few lines; none comes near this.
+inline constexpr size_t kMaxTextFileBytes = size_t{1} << 20;
+
+// Reads a whole file. Only a regular file of at most maxBytes is read, and it is opened without
+// blocking, so a pipe, a device or a folder in a file's place can neither hang nor exhaust the
+// program. A name that does not exist is Missing; anything else that cannot be read (no
+// permission, not a regular file, too large, a read error) is Unreadable with the reason.
+FileRead ReadWholeFile(const std::string& path, size_t maxBytes = kMaxTextFileBytes);
 
 // Replaces `path` with `bytes` atomically: a temporary file in the same folder, written, flushed
 // to disk and renamed over the old one. Returns an empty string on success, else the reason;
 // on failure the old file is untouched.
 std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mode_t mode);
+
+// Appends `bytes` to the regular file `path`, creating it with `mode` when it does not exist.
+// Opened without blocking; anything but a regular file is refused. Returns an empty string on
+// success, else the reason.
+std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+
+// Takes every permission bit outside `allowed` off the regular file `path` (never adds one).
+// Returns an empty string when done or nothing was to do (also for a missing file or one that
+// is not a regular file), else the reason.
+std::string RestrictPermissions(const std::string& path, mode_t allowed);
 
 // Splits text into lines ended by CR LF, a lone CR or a lone LF. A last line without an end is
 // kept; nothing follows the last line end.

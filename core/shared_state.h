@@ -25,13 +25,16 @@ struct SharedState {
     // Command line
     std::string FactoryCode;
     std::string CmdLineTail;
-    // The code that switches factory mode on; a setting, default "TOLMA".
+    // The code that switches factory mode on; a setting, default "TOLMA". FactoryCode holds at
+    // least as many characters of the command line as the key, and the key is compared whole.
     std::string FactoryKey = "TOLMA";
-    bool factoryMode() const { return !FactoryKey.empty() && FactoryCode == FactoryKey; }
+    bool factoryMode() const { return !FactoryKey.empty() && FactoryCode.starts_with(FactoryKey); }
 
     // Password (TKV3_80P.INI)
     std::string Password;
     bool PasswordOK = false;
+    // Why TKV3_80P.INI cannot be used; while set, everything that needs the password is refused.
+    std::string PasswordFileProblem;
 
     bool ConfirmResult = false;
 

@@ -42,6 +42,10 @@ void CheckPasswordWindow::onLoad() {
 }
 
 void CheckPasswordWindow::ok() {
+    if (!state_.PasswordFileProblem.empty()) {
+        refuse();
+        return;
+    }
     if (txtCheckPassword.text() != state_.Password) {
         wrongPassword();
         return;
@@ -57,8 +61,20 @@ void CheckPasswordWindow::wrongPassword() {
     state_.PasswordOK = false;
 }
 
+void CheckPasswordWindow::refuse() {
+    state_.PasswordOK = false;
+    host().beep();
+    host().message({UnusablePasswordMessage(state_.PasswordFileProblem), "** ERROR **",
+                    core::Icon::Critical, core::Buttons::Ok});
+    unload();
+}
+
 bool CheckPasswordWindow::ask() {
     state_.PasswordOK = false;
+    if (!state_.PasswordFileProblem.empty()) {
+        refuse();
+        return false;
+    }
     show(true);
     unload();  // a host whose modal show returned early must not leave it open
     return state_.PasswordOK;

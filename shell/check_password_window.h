@@ -19,7 +19,8 @@ class CheckPasswordWindow : public core::Window {
     core::CommandButton cmdCancel{*this, "cmdCancel", "&CANCEL"};
 
     // Shows the dialog modally and returns PasswordOK, which is False unless the right password
-    // was entered (or none is set), also when the dialog is closed some other way.
+    // was entered (or none is set), also when the dialog is closed some other way. While the
+    // password file cannot be used it refuses, with the reason, without asking.
     bool ask();
 
   protected:
@@ -28,6 +29,7 @@ class CheckPasswordWindow : public core::Window {
   private:
     void ok();
     void wrongPassword();
+    void refuse();
 
     core::SharedState& state_;
 };

@@ -8,7 +8,16 @@ bool IsContinuation(char c) {
 }
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& words) {
+size_t CharacterCount(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) {
+        if (!IsContinuation(c))
+            ++n;
+    }
+    return n;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& words, size_t headChars) {
     std::string line;
     for (size_t i = 0; i < words.size(); ++i) {
         if (i > 0)
@@ -17,7 +26,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
     }
     CommandLine result;
     size_t end = 0;
-    for (int chars = 0; chars < 5 && end < line.size(); ++chars) {
+    for (size_t chars = 0; chars < headChars && end < line.size(); ++chars) {
         ++end;
         while (end < line.size() && IsContinuation(line[end]))
             ++end;

@@ -1,15 +1,18 @@
 #include "shell/factory_key.h"
 
-#include "core/text_file.h"
-
 namespace shell {
 
-std::optional<std::string> ReadFactoryKey(const std::string& dir) {
+FactoryKeyRead ReadFactoryKey(const std::string& dir) {
+    FactoryKeyRead result;
     const core::FileRead file = core::ReadWholeFile(core::PathIn(dir, kFactoryKeyFileName));
-    if (file.status != core::ReadStatus::Read)
-        return std::nullopt;
-    const std::vector<std::string> lines = core::SplitLines(file.bytes);
-    return lines.empty() ? std::string() : lines[0];
+    result.status = file.status;
+    result.error = file.error;
+    if (file.status == core::ReadStatus::Read) {
+        const std::vector<std::string> lines = core::SplitLines(file.bytes);
+        if (!lines.empty())
+            result.key = lines[0];
+    }
+    return result;
 }
 
 }  // namespace shell

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "core/text_file.h"
 
 namespace shell {
 
@@ -9,7 +10,13 @@ namespace shell {
 // (core::SharedState::FactoryKey) stays; an empty first line switches factory mode off for good.
 inline constexpr const char* kFactoryKeyFileName = "TKV3_80K.INI";
 
-// The key from the file in `dir`, or nothing when the file is missing or cannot be read.
-std::optional<std::string> ReadFactoryKey(const std::string& dir = ".");
+struct FactoryKeyRead {
+    core::ReadStatus status = core::ReadStatus::Missing;
+    std::string key;    // the first line when Read
+    std::string error;  // why it could not be read (Unreadable)
+};
+
+// Reads the key from the file in `dir`.
+FactoryKeyRead ReadFactoryKey(const std::string& dir = ".");
 
 }  // namespace shell

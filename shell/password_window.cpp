@@ -100,6 +100,12 @@ void PasswordWindow::newEntered() {
 }
 
 void PasswordWindow::ok() {
+    if (!state_.PasswordFileProblem.empty()) {
+        // the file may hold a password that only cannot be read: never written over
+        ShowError(host(), UnusablePasswordMessage(state_.PasswordFileProblem));
+        unload();
+        return;
+    }
     if (txtPassword.text() != state_.Password)
         return;
     const std::string password = txtNew.text().empty() ? kNoPassword : txtNew.text();

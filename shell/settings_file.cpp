@@ -73,10 +73,18 @@ std::string FormatSettings(const Settings& s) {
 SettingsLoad LoadSettings(const std::string& dir) {
     SettingsLoad result;
     const core::FileRead file = core::ReadWholeFile(core::PathIn(dir, kSettingsFileName));
-    if (file.status == core::ReadStatus::Missing)
-        return result;
+    switch (file.status) {
+        case core::ReadStatus::Missing:
+            return result;
+        case core::ReadStatus::Unreadable:
+            result.status = LoadStatus::Unreadable;
+            result.error = file.error;
+            return result;
+        case core::ReadStatus::Read:
+            break;
+    }
     result.status = LoadStatus::Loaded;
-    result.settings = ParseSettings(file.bytes);  // an unreadable file gives empty values
+    result.settings = ParseSettings(file.bytes);
     return result;
 }
 

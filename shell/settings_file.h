@@ -28,14 +28,16 @@ std::string FormatSettings(const Settings& s);
 // rounded to an integer with halves to the even number; 0 when it holds no number.
 int16_t PortNumber(std::string_view portText);
 
-enum class LoadStatus { Loaded, Missing };
+enum class LoadStatus { Loaded, Missing, Unreadable };
 
 struct SettingsLoad {
     LoadStatus status = LoadStatus::Missing;
-    Settings settings;  // empty when Missing
+    Settings settings;  // empty unless Loaded
+    std::string error;  // why the file could not be read (Unreadable)
 };
 
-// Reads "TKV3_80.INI" in `dir`. A file that exists but cannot be read loads as empty values.
+// Reads "TKV3_80.INI" in `dir`. A file that exists but cannot be read (no permission, not a
+// regular file, far too large) is Unreadable and gives empty values.
 SettingsLoad LoadSettings(const std::string& dir = ".");
 
 // Writes "TKV3_80.INI" in `dir` atomically. Returns an empty string on success, else the reason;

@@ -45,6 +45,13 @@ void SettingsWindow::onLoad() {
         cmdCancel.setEnabled(false);
         return;
     }
+    if (file.status == LoadStatus::Unreadable) {
+        // carried on with empty values, as for a file that lacks its lines
+        host().beep();
+        host().message({std::string("Settings File ") + kSettingsFileName +
+                            " cannot be read: " + file.error + ".",
+                        "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
+    }
     const Settings& s = file.settings;
     txtCOMPort.setText(s.portText);
     state_.ComPort = s.comPort;

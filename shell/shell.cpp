@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+#include <algorithm>
+
 #include "shell/about_window.h"
 #include "shell/check_password_window.h"
 #include "shell/command_line.h"
@@ -83,11 +85,12 @@ void Shell::toggleTrace() {
 }
 
 StartResult Shell::start(const std::vector<std::string>& args) {
-    const CommandLine cl = ParseCommandLine(args);
+    readFactoryKey();
+    // the code is the command line's head, as long as the key (five characters at least)
+    const CommandLine cl =
+        ParseCommandLine(args, std::max<size_t>(5, CharacterCount(state_.FactoryKey)));
     state_.FactoryCode = cl.factoryCode;
     state_.CmdLineTail = cl.tail;
-    if (auto key = ReadFactoryKey(dir_))
-        state_.FactoryKey = *key;
 
     settings_->load();
     if (settings_->fileMissing()) {
@@ -98,20 +101,52 @@ StartResult Shell::start(const std::vector<std::string>& args) {
     }
     settings_->unload();
 
-    readPassword();
+    readPassword(true);
 
     main_->show(false);
     openInsert();
     return StartResult::Running;
 }
 
-void Shell::readPassword() {
-    const PasswordRead file = ReadPasswordFile(dir_);
-    if (file.found) {
-        state_.Password = file.password;
-        return;
+void Shell::readFactoryKey() {
+    const FactoryKeyRead file = ReadFactoryKey(dir_);
+    switch (file.status) {
+        case core::ReadStatus::Missing:
+            return;  // the built-in code stays
+        case core::ReadStatus::Read:
+            state_.FactoryKey = file.key;  // an empty first line switches factory mode off
+            return;
+        case core::ReadStatus::Unreadable:
+            // the file was meant to say something: never fall back to the built-in code
+            state_.FactoryKey.clear();
+            host_.beep();
+            host_.message({std::string("Factory Code File ") + kFactoryKeyFileName +
+                               " cannot be read: " + file.error + ".\rFactory mode stays off.",
+                           "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
+            return;
     }
-    // missing, empty or unreadable: no password is set
+}
+
+void Shell::readPassword(bool report) {
+    RestrictPasswordFile(dir_);
+    const PasswordRead file = ReadPasswordFile(dir_);
+    switch (file.status) {
+        case PasswordFileStatus::Found:
+            state_.Password = file.password;
+            state_.PasswordFileProblem.clear();
+            return;
+        case PasswordFileStatus::Unusable:
+            // Never replaced: the file may hold a password that only cannot be read just now.
+            state_.PasswordFileProblem = file.problem;
+            state_.PasswordOK = false;
+            if (report)
+                refusePassword();
+            return;
+        case PasswordFileStatus::Missing:
+            break;
+    }
+    // no file yet: no password is set
+    state_.PasswordFileProblem.clear();
     state_.Password = kNoPassword;
     state_.PasswordOK = true;
     const std::string error = WritePasswordFile(kNoPassword, dir_);
@@ -120,6 +155,23 @@ void Shell::readPassword() {
         host_.message({"Password File TKV3_80P.INI could not be created.\r" + error, "** ERROR **",
                        core::Icon::Critical, core::Buttons::Ok});
     }
+}
+
+void Shell::refusePassword() {
+    host_.beep();
+    host_.message({UnusablePasswordMessage(state_.PasswordFileProblem), "** ERROR **",
+                   core::Icon::Critical, core::Buttons::Ok});
+}
+
+bool Shell::passwordUsable() {
+    if (state_.PasswordFileProblem.empty())
+        return true;
+    // a file mended or removed since counts at once
+    readPassword(false);
+    if (state_.PasswordFileProblem.empty())
+        return true;
+    refusePassword();
+    return false;
 }
 
 MainWindow& Shell::mainWindow() {
@@ -165,6 +217,8 @@ void Shell::openSettings() {
 }
 
 void Shell::openChangePassword() {
+    if (!passwordUsable())
+        return;
     password_->show(true);
     password_->unload();
 }
@@ -179,6 +233,10 @@ bool Shell::confirm(const std::string& question) {
 }
 
 bool Shell::checkPassword() {
+    if (!passwordUsable()) {
+        state_.PasswordOK = false;
+        return false;
+    }
     if (state_.Password == kNoPassword) {
         state_.PasswordOK = true;
         return true;

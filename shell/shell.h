@@ -63,7 +63,8 @@ class Shell {
     // The shared yes/cancel dialog: shows `question`, returns ConfirmResult (False unless "Yes").
     bool confirm(const std::string& question);
     // The password check before calibration: asks only when a password is set. Returns
-    // PasswordOK afterwards.
+    // PasswordOK afterwards. Refused (False, with the reason) while the password file cannot
+    // be used.
     bool checkPassword();
 
     // The protocol trace of the link, counting seconds from the shell's creation. Starting
@@ -89,7 +90,14 @@ class Shell {
 
   private:
     void wireMenus();
-    void readPassword();
+    // Reads TKV3_80K.INI into FactoryKey; an unreadable file leaves factory mode off, and says so.
+    void readFactoryKey();
+    // Reads the password file into Password; only a missing file is created (as "NONE"). An
+    // unusable one is kept and noted in PasswordFileProblem, and reported when `report` is set.
+    void readPassword(bool report);
+    void refusePassword();
+    // True unless the password file is still unusable (read again first); says why when not.
+    bool passwordUsable();
 
     core::Host& host_;
     core::SharedState& state_;

@@ -74,11 +74,12 @@ TEST(SettingsFile, MissingFileIsDistinctFromAnEmptyOne) {
     EXPECT_EQ(empty.settings.portText, "");
 }
 
-TEST(SettingsFile, FileThatCannotBeReadLoadsAsEmptyValues) {
+TEST(SettingsFile, FileThatCannotBeReadIsUnreadableWithEmptyValues) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("TKV3_80.INI"));  // reading a folder fails
     const shell::SettingsLoad load = shell::LoadSettings(dir.path());
-    EXPECT_EQ(load.status, shell::LoadStatus::Loaded);
+    EXPECT_EQ(load.status, shell::LoadStatus::Unreadable);
+    EXPECT_EQ(load.error, "it is a folder, not a file");
     EXPECT_EQ(load.settings.comPort, 0);
     EXPECT_EQ(load.settings.printerName, "");
 }
@@ -122,20 +123,25 @@ TEST(PasswordFile, WrittenAsOneCrLfLineReadableByItsOwnerOnly) {
     ASSERT_EQ(::stat(dir.file("TKV3_80P.INI").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const shell::PasswordRead r = shell::ReadPasswordFile(dir.path());
-    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.status, shell::PasswordFileStatus::Found);
     EXPECT_EQ(r.password, "SECRET");
 }
 
-TEST(PasswordFile, OnlyTheFirstLineCountsAndEmptyOrMissingIsNotFound) {
+TEST(PasswordFile, OnlyTheFirstLineCountsAndOnlyANameWithoutFileIsMissing) {
+    using Status = shell::PasswordFileStatus;
     struct Case {
         const char* bytes;  // nullptr: no file
-        bool found;
-        const char* password;
+        Status status;
+        const char* value;  // the password, or the problem
     };
     const Case cases[] = {
-        {nullptr, false, ""},         {"", false, ""},
-        {"\r\nX\r\n", false, ""},     {"NONE\r\n", true, "NONE"},
-        {"AB\r\nCD\r\n", true, "AB"}, {"XY", true, "XY"},
+        {nullptr, Status::Missing, ""},
+        {"", Status::Unusable, "it is empty"},
+        {"\r\nX\r\n", Status::Unusable, "its first line is empty"},
+        {"\n", Status::Unusable, "its first line is empty"},
+        {"NONE\r\n", Status::Found, "NONE"},
+        {"AB\r\nCD\r\n", Status::Found, "AB"},
+        {"XY", Status::Found, "XY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes ? c.bytes : "(no file)");
@@ -143,26 +149,28 @@ TEST(PasswordFile, OnlyTheFirstLineCountsAndEmptyOrMissingIsNotFound) {
         if (c.bytes)
             dir.write("TKV3_80P.INI", c.bytes);
         const shell::PasswordRead r = shell::ReadPasswordFile(dir.path());
-        EXPECT_EQ(r.found, c.found);
-        if (c.found) {
-            EXPECT_EQ(r.password, c.password);
-        }
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(c.status == Status::Found ? r.password : r.problem, c.value);
     }
 }
 
-TEST(PasswordFile, UnreadableFileIsNotFound) {
+TEST(PasswordFile, FileThatCannotBeReadIsUnusable) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("TKV3_80P.INI"));  // reading a folder fails
-    EXPECT_FALSE(shell::ReadPasswordFile(dir.path()).found);
+    const shell::PasswordRead r = shell::ReadPasswordFile(dir.path());
+    EXPECT_EQ(r.status, shell::PasswordFileStatus::Unusable);
+    EXPECT_EQ(r.problem, "it is a folder, not a file");
 }
 
 TEST(FactoryKeyFile, OptionalFirstLine) {
     TempDir dir;
-    EXPECT_FALSE(shell::ReadFactoryKey(dir.path()).has_value());
+    EXPECT_EQ(shell::ReadFactoryKey(dir.path()).status, core::ReadStatus::Missing);
     dir.write("TKV3_80K.INI", "ACME7\r\n");
-    EXPECT_EQ(shell::ReadFactoryKey(dir.path()), "ACME7");
+    EXPECT_EQ(shell::ReadFactoryKey(dir.path()).status, core::ReadStatus::Read);
+    EXPECT_EQ(shell::ReadFactoryKey(dir.path()).key, "ACME7");
     dir.write("TKV3_80K.INI", "");
-    EXPECT_EQ(shell::ReadFactoryKey(dir.path()), "");
+    EXPECT_EQ(shell::ReadFactoryKey(dir.path()).status, core::ReadStatus::Read);
+    EXPECT_EQ(shell::ReadFactoryKey(dir.path()).key, "");
 }
 
 TEST(CommandLine, FirstFiveAndLastCharacter) {

@@ -59,26 +59,6 @@ TEST_F(StartUp, WithoutPasswordFileCreatesNoneAndAsksNothing) {
     EXPECT_FALSE(Contains(host.shownWindows, "frmCheckPassword"));
 }
 
-TEST_F(StartUp, EmptyPasswordFileIsTakenAsMissing) {
-    writeSettings();
-    writePassword("");
-    EXPECT_EQ(shell.start({}), shell::StartResult::Running);
-    EXPECT_EQ(state.Password, "NONE");
-    EXPECT_TRUE(state.PasswordOK);
-    EXPECT_EQ(dir.read("TKV3_80P.INI"), "NONE\r\n");
-}
-
-TEST_F(StartUp, PasswordFileThatCannotBeCreatedIsReported) {
-    writeSettings();
-    std::filesystem::create_directories(dir.file("TKV3_80P.INI") + "/x");
-    EXPECT_EQ(shell.start({}), shell::StartResult::Running);
-    EXPECT_EQ(state.Password, "NONE");
-    ASSERT_NE(lastMessage(), nullptr);
-    EXPECT_EQ(lastMessage()->title, "** ERROR **");
-    EXPECT_EQ(lastMessage()->text.rfind("Password File TKV3_80P.INI could not be created.\r", 0),
-              0u);
-}
-
 TEST_F(StartUp, WithoutSettingsFileRunsTheSettingsDialogAndEnds) {
     bool cancelEnabled = true;
     host.onModal["frmSettings"] = [&](core::Window& w) {

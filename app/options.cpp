@@ -1,115 +1,82 @@
 #include "app/options.h"
 
-#include <string_view>
+#include <QCommandLineParser>
+
+#include "cli/command_line.h"
 
 namespace app {
 
 namespace {
-
-struct FamilyName {
-    std::string_view word;
-    std::optional<sim::Family> family;
-};
-
-constexpr FamilyName kFamilies[] = {
-    {"kel20", sim::Family::Kel20},
-    {"kel2030", sim::Family::Kel2030},
-    {"kel2232", sim::Family::Kel2232},
-    {"wrongtype", sim::Family::WrongType},
-    {"none", std::nullopt},
-};
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
+QCommandLineOption DirOption() {
+    return {QStringLiteral("dir"), QString(), QStringLiteral("FOLDER")};
 }
-
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& words) {
+    QCommandLineParser parser;
+    cli::AddCommonOptions(parser);
+    parser.addOption(DirOption());
+
     ParsedOptions r;
+    cli::Common common;
+    if (!cli::Parse(parser, words, common, r.error))
+        return r;
     Options& o = r.options;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string_view w = words[i];
-        if (w == "--") {
-            o.shellArgs.insert(o.shellArgs.end(), words.begin() + static_cast<long>(i) + 1,
-                               words.end());
-            break;
-        }
-        if (w == "--help" || w == "-h") {
-            o.help = true;
-        } else if (w == "--simulate") {
-            o.simulate = true;
-        } else if (startsWith(w, "--simulate=")) {
-            const std::string_view name = w.substr(11);
-            o.simulate = true;
-            bool known = false;
-            for (const FamilyName& f : kFamilies) {
-                if (f.word == name) {
-                    o.simulatedFamily = f.family;
-                    known = true;
-                }
-            }
-            if (!known) {
-                r.error = "unknown dosimeter family \"" + std::string(name) +
-                          "\" (kel20, kel2030, kel2232, wrongtype or none)";
-                return r;
-            }
-        } else if (w == "--port") {
-            if (i + 1 >= words.size() || words[i + 1].empty()) {
-                r.error = "--port needs a device, e.g. --port /dev/ttyUSB0";
-                return r;
-            }
-            o.port = words[++i];
-        } else if (startsWith(w, "--port=")) {
-            o.port = std::string(w.substr(7));
-            if (o.port.empty()) {
-                r.error = "--port needs a device, e.g. --port=/dev/ttyUSB0";
-                return r;
-            }
-        } else if (w == "--trace" || startsWith(w, "--trace=")) {
-            if (w == "--trace") {
-                o.trace = i + 1 < words.size() ? words[++i] : std::string();
-            } else {
-                o.trace = std::string(w.substr(8));
-            }
-            if (o.trace.empty()) {
-                r.error = "--trace needs a file, e.g. --trace trace.txt";
-                return r;
-            }
-        } else if (startsWith(w, "--")) {
-            r.error = "unknown option " + std::string(w) + " (see --help)";
-            return r;
-        } else {
-            o.shellArgs.emplace_back(w);
-        }
+    o.help = common.help;
+    o.version = common.version;
+    o.port = common.port;
+    o.trace = common.trace;
+    o.simulate = common.simulate;
+    o.simulatedFamily = common.simulatedFamily;
+    o.dir = cli::Value(parser, DirOption());
+    if (parser.isSet(DirOption()) && o.dir.empty()) {
+        r.error = "--dir needs a folder, e.g. --dir ~/TKV3-80";
+        return r;
     }
+    o.shellArgs = cli::Positional(parser);
     return r;
+}
+
+std::string ExpandHome(const std::string& folder, const std::string& home) {
+    if (folder == "~")
+        return home;
+    if (folder.starts_with("~/"))
+        return home + folder.substr(1);
+    return folder;
 }
 
 std::string Usage() {
     return "Usage: tkv3-80 [OPTIONS] [COMMAND LINE]\n"
            "Configures electronic personal dosimeters through a TKV-3 reader.\n"
            "\n"
-           "Options:\n"
-           "  --port DEVICE         use this serial device (e.g. /dev/ttyUSB0) instead of the\n"
-           "                        port in TKV3_80.INI; the file is not changed.\n"
-           "                        rfc2217://HOST:PORT names a reader on a network serial\n"
-           "                        server\n"
-           "  --trace FILE          append a protocol trace to FILE: every transmission, every\n"
-           "                        received line and every link event, one line each with the\n"
-           "                        seconds since the start (Options > Protocol Trace does the\n"
-           "                        same from the menu)\n"
-           "  --simulate[=FAMILY]   use the built-in reader simulator instead of a serial port,\n"
-           "                        with a panel to insert and remove dosimeters and to inject\n"
-           "                        faults; FAMILY is inserted at start: kel20, kel2030, kel2232,\n"
-           "                        wrongtype, or none for an empty reader (the default)\n"
-           "  --help                show this text\n"
-           "  --                    end of options: the rest is the command line\n"
+           "Options (--opt=VALUE and --opt VALUE are the same):\n"
+           "  --port DEVICE       use this serial device (e.g. /dev/ttyUSB0) instead of the\n"
+           "                      port in TKV3_80.INI; the file is not changed.\n"
+           "                      rfc2217://HOST:PORT names a reader on a network serial\n"
+           "                      server\n"
+           "  --dir FOLDER        work in FOLDER (created if missing) instead of the current\n"
+           "                      working directory; a leading ~ is your home folder\n"
+           "  --trace FILE        append a protocol trace to FILE: every transmission, every\n"
+           "                      received line and every link event, one line each with the\n"
+           "                      seconds since the start (Options > Protocol Trace does the\n"
+           "                      same from the menu)\n"
+           "  --simulate FAMILY   use the built-in reader simulator instead of a serial port,\n"
+           "                      with a panel to insert and remove dosimeters and to inject\n"
+           "                      faults. FAMILY is what the reader holds at start:\n"
+           "                      " +
+           cli::FamilyWordList() +
+           " (empty)\n"
+           "  --version           show the version and end\n"
+           "  -h, --help          show this text and end\n"
+           "  --                  end of options: the rest is the command line\n"
            "\n"
            "The command line that remains is the program's own: its first five characters are\n"
            "the factory code, and a last character \"Y\" adds the certificate button in factory\n"
-           "mode. The settings (TKV3_80.INI) and password (TKV3_80P.INI) files are read from and\n"
-           "written to the working directory.\n";
+           "mode. The settings (TKV3_80.INI), password (TKV3_80P.INI), preset and report files\n"
+           "are read from and written to the working directory.\n"
+           "\n"
+           "Exit status: 0 when the program ends normally, 1 when the working folder cannot be\n"
+           "used, 2 for a mistake on the command line.\n";
 }
 
 }  // namespace app

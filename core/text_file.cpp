@@ -120,6 +120,15 @@ std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mod
         ::unlink(tmp.c_str());
         return SystemError(err);
     };
+    // A file that is replaced keeps its permissions and, where the user may, its group: a
+    // folder shared by several operators stays usable by all of them after anyone's save.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+        // fails harmlessly for a user outside the file's group
+        [[maybe_unused]] const int groupKept =
+            ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+    }
     if (::fchmod(fd.get(), mode) != 0)
         return fail(errno);
     size_t done = 0;

@@ -27,7 +27,8 @@ FileRead ReadWholeFile(const std::string& path, size_t maxBytes = kMaxTextFileBy
 
 // Replaces `path` with `bytes` atomically: a temporary file in the same folder, written, flushed
 // to disk and renamed over the old one. Returns an empty string on success, else the reason;
-// on failure the old file is untouched.
+// on failure the old file is untouched. A new file gets `mode`; a replaced one keeps its mode
+// and, where the user belongs to it, its group.
 std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mode_t mode);
 
 // Appends `bytes` to the regular file `path`, creating it with `mode` when it does not exist.

@@ -14,7 +14,10 @@ std::string DescribeOpenFailure(OpenFailure kind, const std::string& device,
             // Debian and most distributions give serial ports to the group dialout.
             return "Access to serial port " + device +
                    " was denied. Serial ports belong to the group \"dialout\": add your user to "
-                   "it (sudo usermod -aG dialout $USER), then log out and in again.";
+                   "it (sudo usermod -aG dialout $USER), then log out and in again. For a USB "
+                   "serial adapter, the udev rule " TKV_UDEV_RULE
+                   " gives an operators' group access and the stable name /dev/tkv3 (see man "
+                   "tkv3-80).";
 #endif
         case OpenFailure::InUse:
             return "Serial port " + device + " is in use by another program.";

@@ -1,21 +1,11 @@
 #!/usr/bin/env bash
-# Runs the program on its built-in reader simulator: installs what is needed, builds, prepares a
-# working directory of its own (run/) and starts "tkv3-80 --simulate" there. Further arguments go
-# to the program, e.g. scripts/run-sim.sh --simulate=kel2030 TOLMA
+# Runs the program on its built-in reader simulator: checks for a display, installs what building
+# needs, builds, prepares a working directory of its own (run/) and starts
+# "tkv3-80 --simulate none" there (an empty reader). Further arguments go to the program, e.g.
+#   scripts/run-sim.sh --simulate=kel2030 TOLMA
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-
-scripts/install-deps.sh
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target tkv3-80
-
-# A ready settings file, so that the first run is not the settings-only run: port COM1 (the
-# simulator takes any), reports appended to report.txt, certificates to certificates.txt.
-mkdir -p "$root/run"
-if [ ! -f "$root/run/TKV3_80.INI" ]; then
-  printf 'COM1\r\nFile:report.txt\r\ncertificates.txt\r\n' >"$root/run/TKV3_80.INI"
-fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
@@ -35,5 +25,16 @@ MSG
   exit 1
 fi
 
-cd "$root/run"
-exec "$root/build/app/tkv3-80" --simulate "$@"
+scripts/install-deps.sh
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target tkv3-80
+
+# A ready settings file, so that the first run is not the settings-only run: port COM1 (the
+# simulator takes any), reports appended to report.txt, certificates to certificates.txt.
+mkdir -p "$root/run"
+if [ ! -f "$root/run/TKV3_80.INI" ]; then
+  printf 'COM1\r\nFile:report.txt\r\ncertificates.txt\r\n' >"$root/run/TKV3_80.INI"
+fi
+
+# A later --simulate among the arguments replaces this one.
+exec "$root/build/app/tkv3-80" --dir "$root/run" --simulate none "$@"

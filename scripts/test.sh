@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
 
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift

@@ -143,4 +143,26 @@ TEST_F(OddFiles, RestrictPermissionsOnlyTakesBitsAway) {
     EXPECT_EQ(st.st_mode & 0666, 0666u);
 }
 
+// A save gives a new file the caller's mode and leaves a replaced file's mode as it was, so a
+// folder that a site shares among its operators stays usable by all after anyone's save.
+TEST(WriteFileAtomic, NewFilesGetTheModeReplacedFilesKeepTheirs) {
+    TempDir dir;
+    const std::string path = dir.file("F.INI");
+    const auto modeOf = [&path] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(core::WriteFileAtomic(path, "one\r\n", 0600), "");
+    EXPECT_EQ(modeOf(), 0600u);
+
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    EXPECT_EQ(core::WriteFileAtomic(path, "two\r\n", 0600), "");
+    EXPECT_EQ(modeOf(), 0660u);
+    EXPECT_EQ(dir.read("F.INI"), "two\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left behind
+}
+
 }  // namespace

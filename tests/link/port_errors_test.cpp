@@ -24,6 +24,8 @@ TEST(DescribeOpenFailure, PermissionExplainsTheDialoutGroup) {
     EXPECT_TRUE(contains(text, "/dev/ttyS0"));
     EXPECT_TRUE(contains(text, "dialout"));
     EXPECT_TRUE(contains(text, "usermod"));
+    EXPECT_TRUE(contains(text, "/tkv3-80/udev/60-tkv3-reader.rules"));
+    EXPECT_TRUE(contains(text, "/dev/tkv3"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/version.h"
 #include "shell/about_window.h"
 #include "shell/check_password_window.h"
 #include "shell/confirm_window.h"
@@ -197,6 +198,8 @@ TEST_F(MainWindowTest, AboutShowsItsTextsModally) {
         EXPECT_TRUE(a.centred());
         description = a.lblDescription.caption();
         EXPECT_EQ(a.lblVersion.caption(), "version 3.15");
+        EXPECT_EQ(a.lblThisBuild.caption(),
+                  "This build: tkv3-80 " + std::string(core::BuildVersion()));
         EXPECT_EQ(a.cmdOK.caption(), "&OK");
         a.cmdOK.click();
     };

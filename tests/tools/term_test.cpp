@@ -22,6 +22,7 @@
 #include "sim/sim_port.h"
 #include "tests/link/scripted_port.h"
 #include "tools/term/console_host.h"
+#include "tools/term/options.h"
 
 namespace {
 
@@ -43,9 +44,11 @@ class TermTest : public ::testing::Test {
     std::vector<std::string> run(const std::string& input) {
         std::istringstream in(input);
         std::ostringstream out;
-        EXPECT_EQ(term::Run(link, in, out), 0);
+        status = term::Run(link, in, out);
         return Lines(out.str());
     }
+
+    int status = -1;  // of the last run
 
     core::VirtualClock clock;
     std::ostringstream messages;
@@ -69,6 +72,32 @@ TEST_F(TermTest, SendsLinkCommandsAsTheyStandAndOtherLinesAsFrames) {
     EXPECT_EQ(out[7], "< !");
     EXPECT_EQ(reader->received(), (std::vector<std::string>{"&", "#R_A4C", "!", "?"}));
     EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(status, 0);  // "!" awaits no reply: sent is all it can be
+}
+
+// The exit status tells a script whether every line got its reply.
+TEST_F(TermTest, ExitStatusIsZeroOnlyWhenEveryLineGotItsReply) {
+    struct Case {
+        const char* what;
+        void (*prepare)(sim::Reader&);
+        const char* input;
+        int status;
+    };
+    const Case cases[] = {
+        {"all answered", [](sim::Reader&) {}, "&\nR_A\n!\n", 0},
+        {"time-out", [](sim::Reader& r) { r.silence(4); }, "R_A\n", 1},
+        {"time-out after a reply", [](sim::Reader& r) { r.silence(4); }, "&\nR_A\n&\n", 1},
+        {"error replies", [](sim::Reader& r) { r.errorReplies(4); }, "R_A\n", 1},
+        {"not ready", [](sim::Reader& r) { r.remove(); }, "&\n", 1},
+        {"empty input", [](sim::Reader&) {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reader->insert(sim::Family::Kel2030);
+        c.prepare(*reader);
+        run(c.input);
+        EXPECT_EQ(status, c.status);
+    }
 }
 
 TEST_F(TermTest, ReportsErrorRepliesAndSilence) {
@@ -82,6 +111,7 @@ TEST_F(TermTest, ReportsErrorRepliesAndSilence) {
     reader->silence(4);
     out = run("R_A\n");
     EXPECT_EQ(out, (std::vector<std::string>{"> #R_A4C", "! no reply"}));
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(messages.str(), "ERROR: COMMUNICATION ERROR !!\n");  // the box, on its own stream
     EXPECT_NEAR(clock.now() - start, 11.0, 0.1);
 }
@@ -124,14 +154,20 @@ TEST(TermArgs, NeedExactlyOnePortOrSimulator) {
     const std::vector<ArgsCase> cases = {
         {{"--port", "/dev/ttyUSB0"}, true},
         {{"--port", "/dev/pts/3", "--assume-ready"}, true},
+        {{"--port=/dev/pts/3", "--assume-ready"}, true},
         {{"--simulate", "kel20"}, true},
-        {{"--simulate", "wrongtype"}, true},
+        {{"--simulate=wrongtype"}, true},
+        {{"--simulate", "none"}, true},
         {{"--help"}, true},
+        {{"--version"}, true},
         {{}, false},
         {{"--port"}, false},
+        {{"--port="}, false},
         {{"--simulate", "kel99"}, false},
         {{"--port", "/dev/ttyS0", "--simulate", "kel20"}, false},
         {{"--baud", "9600"}, false},
+        {{"--assume-ready=yes", "--port", "/dev/ttyS0"}, false},
+        {{"--port", "/dev/ttyS0", "R_A"}, false},  // commands come on standard input
     };
     for (const auto& c : cases) {
         const auto parsed = term::ParseArgs(c.args);
@@ -140,7 +176,8 @@ TEST(TermArgs, NeedExactlyOnePortOrSimulator) {
     const auto p = term::ParseArgs({"--port", "/dev/ttyUSB0", "--assume-ready"});
     EXPECT_EQ(p.options.port, "/dev/ttyUSB0");
     EXPECT_TRUE(p.options.assumeReady);
-    EXPECT_EQ(term::ParseArgs({"--simulate", "kel2232"}).options.simulate, sim::Family::Kel2232);
+    EXPECT_EQ(term::ParseArgs({"--simulate", "kel2232"}).options.simulatedFamily,
+              sim::Family::Kel2232);
 }
 
 // The program itself, as an operator runs it (real time: a few exchanges at 4800 baud).
@@ -174,6 +211,12 @@ TEST(TermProgram, ExchangesWithTheSimulatorAndEndsAtEndOfInput) {
     EXPECT_EQ(out[3].substr(0, 6), "< #R_A");
     EXPECT_NE(out[3].substr(8, 2), "52");
     EXPECT_EQ(r.err, "");
+}
+
+TEST(TermProgram, AnEmptyReaderAnswersNothingAndTheStatusSaysSo) {
+    const auto r = RunProgram("--simulate=none", "&\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "! reader not ready (no dosimeter): nothing sent\n");
 }
 
 TEST(TermProgram, HelpAndBadArguments) {

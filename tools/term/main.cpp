@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
 #include "link/link.h"
@@ -13,18 +14,23 @@
 #include "sim/reader.h"
 #include "sim/sim_port.h"
 #include "tools/term/console_host.h"
+#include "tools/term/options.h"
 #include "tools/term/term.h"
 
 int main(int argc, char** argv) {
     const term::ParsedArgs parsed =
         term::ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "tkv3-term: " << parsed.error << "\n\n" << term::Usage();
-        return 2;
+        std::cerr << "tkv3-term: " << parsed.error << "\n";
+        return cli::kUsageError;
     }
     const term::Options& opt = parsed.options;
     if (opt.help) {
         std::cout << term::Usage();
+        return 0;
+    }
+    if (opt.version) {
+        std::cout << cli::VersionLine("tkv3-term") << "\n";
         return 0;
     }
 
@@ -35,7 +41,8 @@ int main(int argc, char** argv) {
     comm::PortFactory factory;
     if (opt.simulate) {
         auto reader = std::make_shared<sim::Reader>(clock);
-        reader->insert(*opt.simulate);
+        if (opt.simulatedFamily)
+            reader->insert(*opt.simulatedFamily);
         factory = sim::MakePortFactory(reader);
         state.PortDevice = "simulator";
     } else {

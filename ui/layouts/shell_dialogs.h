@@ -43,7 +43,8 @@ inline constexpr Place kFrmAbout[] = {
     {"lblDescription", "", 0, 0},
     {"lblVersion", "", 1, 0},
     {"lblBuild", "", 2, 0},
-    {"cmdOK", "", 3, 0, 1, 1, Align::Right},
+    {"lblThisBuild", "", 3, 0},
+    {"cmdOK", "", 4, 0, 1, 1, Align::Right},
 };
 
 }  // namespace ui::layouts

@@ -1,4 +1,6 @@
 # What `cmake --install` puts where, and the Debian package made from it (scripts/package.sh).
+set(TKV_PACKAGE_MAINTAINER "TKV-3/80 developers <tkv3-80@example.com>" CACHE STRING
+    "Maintainer named in the Debian package and its changelog")
 set(TKV_DATA ${CMAKE_SOURCE_DIR}/data)
 set(TKV_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR})
 
@@ -42,30 +44,31 @@ add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/ch
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz DESTINATION ${TKV_DOCDIR})
 
 # The Debian package: `cpack` in a build folder (scripts/package.sh does it all). Dependencies
-# come from the shared libraries the programs actually link (dpkg-shlibdeps).
+# come from the shared libraries the programs actually link (dpkg-shlibdeps), plus the plugin
+# below.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tkv3-80)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(TKV_PACKAGE_MAINTAINER "TKV-3/80 developers <tkv3-80@example.com>" CACHE STRING
-    "Maintainer named in the Debian package and its changelog")
 set(CPACK_PACKAGE_CONTACT ${TKV_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration of electronic personal dosimeters")
+# The extended description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"configuration of electronic personal dosimeters
- TKV-3/80 configures electronic personal radiation dosimeters of the KEL-20
- and KEL-20/30 (KEL-22/32) families through a TKV-3 reader on a serial port:
- it identifies the dosimeter, reads and edits its configuration, writes it
- back, resets the dose, calibrates, prints reports and certificates, and
- applies preset sets.
- .
- The package holds the program tkv3-80, the service console tkv3-term, a
- built-in reader simulator for training and trials, and an example udev rule
- for USB serial adapters.")
+"TKV-3/80 configures electronic personal radiation dosimeters of the KEL-20
+and KEL-20/30 (KEL-22/32) families through a TKV-3 reader on a serial port:
+it identifies the dosimeter, reads and edits its configuration, writes it
+back, resets the dose, calibrates, prints reports and certificates, and
+applies preset sets.
+
+The package holds the program tkv3-80, the service console tkv3-term, a
+built-in reader simulator for training and trials, and an example udev rule
+for USB serial adapters.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its X11 (xcb) platform plugin at run time, which no linked library names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})  # /usr from scripts/package.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program on its built-in reader simulator: checks for a display, installs what building
-# needs, builds, prepares a working directory of its own (run/) and starts
-# "tkv3-80 --simulate none" there (an empty reader). Further arguments go to the program, e.g.
+# needs, builds the program alone in build-sim/ (no tests, so no test packages), prepares a
+# working directory of its own (run/) and starts "tkv3-80 --simulate none" there (an empty
+# reader). Further arguments go to the program, e.g.
 #   scripts/run-sim.sh --simulate=kel2030 TOLMA
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,8 +27,9 @@ MSG
 fi
 
 scripts/install-deps.sh
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target tkv3-80
+cmake -S "$root" -B "$root/build-sim" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=OFF -DTKV_BENCH=OFF >/dev/null
+cmake --build "$root/build-sim" --target tkv3-80
 
 # A ready settings file, so that the first run is not the settings-only run: port COM1 (the
 # simulator takes any), reports appended to report.txt, certificates to certificates.txt.
@@ -37,4 +39,4 @@ if [ ! -f "$root/run/TKV3_80.INI" ]; then
 fi
 
 # A later --simulate among the arguments replaces this one.
-exec "$root/build/app/tkv3-80" --dir "$root/run" --simulate none "$@"
+exec "$root/build-sim/app/tkv3-80" --dir "$root/run" --simulate none "$@"

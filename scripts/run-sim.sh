@@ -20,8 +20,8 @@ or start one yourself and point the program at it:
     Xvfb :99 -screen 0 1280x1024x24 -nolisten tcp &
     DISPLAY=:99 scripts/run-sim.sh
 
-(xvfb-run and Xvfb come with the Debian package xvfb; "import -window root shot.png" with
-DISPLAY=:99 takes a screenshot of the virtual screen.)
+(xvfb-run and Xvfb come with the Debian package xvfb, "apt-get install xvfb";
+"import -window root shot.png" with DISPLAY=:99 takes a screenshot of the virtual screen.)
 MSG
   exit 1
 fi

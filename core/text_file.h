@@ -31,10 +31,11 @@ FileRead ReadWholeFile(const std::string& path, size_t maxBytes = kMaxTextFileBy
 // and, where the user belongs to it, its group.
 std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mode_t mode);
 
-// Appends `bytes` to the regular file `path`, creating it with `mode` when it does not exist.
-// Opened without blocking; anything but a regular file is refused. Returns an empty string on
-// success, else the reason.
-std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+// Appends `bytes` to the regular file `path`, creating it with `mode` when it does not exist
+// (less the umask, or as the folder's default ACL says: by default a group that shares the
+// folder may append too). Opened without blocking; anything but a regular file is refused.
+// Returns an empty string on success, else the reason.
+std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t mode = 0666);
 
 // Takes every permission bit outside `allowed` off the regular file `path` (never adds one).
 // Returns an empty string when done or nothing was to do (also for a missing file or one that

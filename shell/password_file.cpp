@@ -29,8 +29,10 @@ PasswordRead ReadPasswordFile(const std::string& dir) {
 }
 
 void RestrictPasswordFile(const std::string& dir) {
-    // Best effort: a file of another owner keeps its mode, and is read as it is.
-    (void)core::RestrictPermissions(core::PathIn(dir, kPasswordFileName), 0600);
+    // Best effort: a file of another owner keeps its mode, and is read as it is. The group keeps
+    // what it was given: a site that shares one working folder among its operators' group makes
+    // the file readable by that group (a new file is its owner's only).
+    (void)core::RestrictPermissions(core::PathIn(dir, kPasswordFileName), 0660);
 }
 
 std::string WritePasswordFile(const std::string& password, const std::string& dir) {

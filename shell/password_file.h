@@ -23,7 +23,7 @@ struct PasswordRead {
 // Reads the first line of "TKV3_80P.INI" in `dir`. Only a file that does not exist is Missing.
 PasswordRead ReadPasswordFile(const std::string& dir = ".");
 
-// Takes away any access to "TKV3_80P.INI" in `dir` beyond its owner's reading and writing.
+// Takes away any access to "TKV3_80P.INI" in `dir` by others than its owner and its group.
 void RestrictPasswordFile(const std::string& dir = ".");
 
 // Writes "TKV3_80P.INI" in `dir` atomically: the one line `password` and CR LF, readable by its

@@ -165,4 +165,19 @@ TEST(WriteFileAtomic, NewFilesGetTheModeReplacedFilesKeepTheirs) {
               1);  // no temporary file left behind
 }
 
+// Appended files are created as any new file: 0666 less the umask.
+TEST(AppendToFile, ANewFileFollowsTheUmask) {
+    TempDir dir;
+    for (const mode_t mask : {022u, 002u, 077u}) {
+        SCOPED_TRACE(mask);
+        const std::string path = dir.file("R" + std::to_string(mask) + ".TXT");
+        const mode_t old = ::umask(mask);
+        EXPECT_EQ(core::AppendToFile(path, "X\r\n"), "");
+        ::umask(old);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+    }
+}
+
 }  // namespace

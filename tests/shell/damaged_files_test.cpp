@@ -208,15 +208,16 @@ TEST_F(DamagedFiles, RemovingTheUnusablePasswordFileResetsThePassword) {
     EXPECT_EQ(state.Password, "MENDED");
 }
 
-TEST_F(DamagedFiles, PasswordFileIsTightenedToItsOwnerAtStart) {
-    for (const mode_t before : {0644u, 0666u, 0640u, 0604u, 0600u, 0400u}) {
+// Others lose all access; a group keeps what a site gave it to share one working folder.
+TEST_F(DamagedFiles, PasswordFileIsTightenedToItsOwnerAndGroupAtStart) {
+    for (const mode_t before : {0644u, 0666u, 0640u, 0604u, 0600u, 0400u, 0660u}) {
         SCOPED_TRACE(before);
         writePassword("SECRET\r\n");
         ::chmod(dir.file("TKV3_80P.INI").c_str(), before);
         ASSERT_EQ(shell.start({}), shell::StartResult::Running);
         struct stat st {};
         ASSERT_EQ(::stat(dir.file("TKV3_80P.INI").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, before & 0600);
+        EXPECT_EQ(st.st_mode & 07777, before & 0660);
         EXPECT_EQ(state.Password, "SECRET");
         EXPECT_EQ(dir.read("TKV3_80P.INI"), "SECRET\r\n");
     }

@@ -127,6 +127,17 @@ TEST(PasswordFile, WrittenAsOneCrLfLineReadableByItsOwnerOnly) {
     EXPECT_EQ(r.password, "SECRET");
 }
 
+TEST(PasswordFile, ANewPasswordKeepsTheGroupAccessASiteGaveTheFile) {
+    TempDir dir;
+    EXPECT_EQ(shell::WritePasswordFile("OLD", dir.path()), "");
+    ASSERT_EQ(::chmod(dir.file("TKV3_80P.INI").c_str(), 0660), 0);
+    EXPECT_EQ(shell::WritePasswordFile("NEW", dir.path()), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("TKV3_80P.INI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    EXPECT_EQ(dir.read("TKV3_80P.INI"), "NEW\r\n");
+}
+
 TEST(PasswordFile, OnlyTheFirstLineCountsAndOnlyANameWithoutFileIsMissing) {
     using Status = shell::PasswordFileStatus;
     struct Case {

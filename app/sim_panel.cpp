@@ -57,6 +57,10 @@ SimPanel::SimPanel(core::Host& host, std::shared_ptr<sim::Reader> reader)
         reader_->remove();
         refresh();
     };
+    cmdReinsert.onClick = [this] {
+        reader_->reinsert();
+        refresh();
+    };
     cmdSilence.onClick = [this] {
         reader_->silence(count(), lines());
         refresh();
@@ -117,6 +121,7 @@ void SimPanel::refresh() {
     // One slot: a dosimeter comes out before the next goes in.
     const bool present = reader_->present();
     cmdRemove.setEnabled(present);
+    cmdReinsert.setEnabled(reader_->canReinsert());
     for (core::CommandButton* b :
          {&cmdInsert0, &cmdInsert1, &cmdInsert2, &cmdInsert3, &cmdInsert4, &cmdInsert5}) {
         b->setEnabled(!present);

@@ -27,6 +27,8 @@ class SimPanel : public core::Window {
     core::CommandButton cmdInsert4{*this, "cmdInsert", "KEL-20, custom alarm, S&v", 4};
     core::CommandButton cmdInsert5{*this, "cmdInsert", "KEL-20, custom alarm, R &units", 5};
     core::CommandButton cmdRemove{*this, "cmdRemove", "&Remove"};
+    // the dosimeter last taken out goes back in, with what was written to it
+    core::CommandButton cmdReinsert{*this, "cmdReinsert", "Re&insert"};
 
     core::Frame fraFaults{*this, "fraFaults", "Faults for the next lines"};
     core::Label lblCount{*this, "lblCount", "Lines:"};

@@ -26,4 +26,7 @@ std::string SerialDigits(std::string_view serialText);
 // W_U + chirp digit, then in factory mode _R + the serial number's six digits.
 std::string ChirpSerialFrame(int selectedChirp, std::optional<std::string_view> factorySerial);
 
+// The dose reset; the dose read back afterwards is kDoseRead.
+inline constexpr std::string_view kResetDoseCommand = "W_D0";
+
 }  // namespace kel20

@@ -12,6 +12,8 @@ namespace kel2030 {
 inline constexpr std::string_view kIdentityRead = "R_R_A_F_j_C";
 inline constexpr std::array<std::string_view, 4> kFullRead = {"R_C_K_k_O_G_F", "R_P_D_U_L_Q_T",
                                                               "R_I_S_W_V", "R_u_M1"};
+// Read back after a reset: dose, maximum dose rate, its time and the service counter.
+inline constexpr std::string_view kResetReadBack = "R_D_P_Q_G";
 
 // 0-based position of the first occurrence of `tag` ("_K" and "_k" differ).
 std::optional<size_t> FindTag(std::string_view reply, std::string_view tag);

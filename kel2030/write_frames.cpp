@@ -94,4 +94,24 @@ bool IsBlank(std::string_view text) {
     return trimBlanks(text).empty();
 }
 
+std::string ResetCommand(bool dose, bool serviceCounter) {
+    if (!dose && !serviceCounter)
+        return {};
+    std::string command = "W";
+    if (dose)
+        command += "_D0_P0_Q0";
+    if (serviceCounter)
+        command += "_G0";
+    return command + "_F1";
+}
+
+bool RequestsCounterReset(std::string_view serviceCounterText) {
+    std::string word(trimBlanks(serviceCounterText));
+    for (char& c : word) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return word == "KLOVA";
+}
+
 }  // namespace kel2030

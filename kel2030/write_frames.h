@@ -37,6 +37,14 @@ std::string TimerCommand(std::string_view timerText);        // W_O + 6 hex of t
 // Command 9 from the selected status option: 0 OFF, 1..3 IN1..IN3, -1 none selected.
 std::string StatusCommand(int selectedState);
 
+// The reset of the parts the operator confirmed: the dose with the maximum dose rate and its
+// time, and the service counter; "_F1" ends it. "" when neither part was confirmed.
+std::string ResetCommand(bool dose, bool serviceCounter);
+
+// The operator asks for the service-counter reset by typing KLOVA over the counter value, in any
+// case, with or without blanks around it.
+bool RequestsCounterReset(std::string_view serviceCounterText);
+
 // Blank after trimming blanks: the alarm warnings test this.
 bool IsBlank(std::string_view text);
 

@@ -1,9 +1,18 @@
 #include "sim/dosimeter.h"
 
+#include <cmath>
+
 #include "sim/protocol.h"
 #include "sim/text.h"
 
 namespace sim {
+
+namespace {
+constexpr double kDeadTime = 80e-6;  // s the detector stays blind after each pulse
+// pulses per second per µSv/h of the two detector types
+constexpr double kSensitivityKel20 = 0.08;
+constexpr double kSensitivityKel2030 = 0.1;
+}  // namespace
 
 std::string_view FamilyName(Family f) {
     switch (f) {
@@ -36,6 +45,7 @@ Dosimeter Dosimeter::Make(Family f) {
         d.doseRateAlarmCode = "0102";  // 100 µSv/h
         d.doseAlarmCode = "0103";      // 1 mSv
         d.kel20Dose = 123;
+        d.coefficient = CalibrationCoefficient(d, d.calibrationUnit, d.calibrationValue);
         return d;
     }
     const bool system = f == Family::Kel2232;
@@ -43,6 +53,7 @@ Dosimeter Dosimeter::Make(Family f) {
     d.version = "1V52.10298";
     d.detectorTest = "098101";
     d.calibrationValue = 30000;  // tenths of µSv/h
+    d.coefficient = CalibrationCoefficient(d, d.calibrationUnit, d.calibrationValue);
     d.chirp = 0;
     d.settingsK = 0xC0;                  // chirper on, button on, Sv units, default display dose
     d.settingsk = system ? 0x01 : 0x80;  // System mode; Stand Alone with dose alarm shown
@@ -72,7 +83,22 @@ Dosimeter Dosimeter::MakeKel20CustomAlarms(bool rUnits) {
     d.doseRateAlarmCode = "1501";
     d.doseAlarmCode = "0253";
     d.kel20Dose = 1234;
+    d.coefficient = CalibrationCoefficient(d, d.calibrationUnit, d.calibrationValue);
     return d;
+}
+
+uint32_t CalibrationCoefficient(const Dosimeter& d, char unit, uint32_t value) {
+    // The field in µSv/h: the KEL-20 is sent µSv/h, the other family tenths; both are sent
+    // tenths of mR/h, and 1 mR/h counts as 10 µSv/h.
+    const double field = unit == 'R' || d.kel20Protocol() ? value : value / 10.0;
+    // each detector lies within 2 % of its type, set by its serial number
+    const double spread = 1.0 + (static_cast<int>(d.serial % 41) - 20) / 1000.0;
+    const double sensitivity =
+        (d.kel20Protocol() ? kSensitivityKel20 : kSensitivityKel2030) * spread;
+    const double pulses = sensitivity * field;
+    // field / counted pulses, where counted = pulses / (1 + pulses * dead time)
+    const double coefficient = 1000.0 * (1.0 + pulses * kDeadTime) / sensitivity;
+    return static_cast<uint32_t>(std::lround(coefficient));
 }
 
 std::string Answer(Dosimeter& d, std::string_view command) {
@@ -88,6 +114,7 @@ bool ApplyCalibration(Dosimeter& d, std::string_view data) {
     }
     d.calibrationUnit = data[0];
     d.calibrationValue = static_cast<uint32_t>(text::HexValue(data.substr(1)));
+    d.coefficient = CalibrationCoefficient(d, d.calibrationUnit, d.calibrationValue);
     // a calibrated dosimeter clears its calibration-error flag
     d.flags = static_cast<uint8_t>(d.flags & (d.kel20Protocol() ? 0xFE : 0x7F));
     return true;

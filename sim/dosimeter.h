@@ -32,7 +32,8 @@ struct Dosimeter {
     uint8_t flags = 0;              // "_F": KEL-20/30 flag byte; KEL-20 status digits F1 (high), F2
     std::string detectorTest;       // "_j", two groups of 3 characters
     char calibrationUnit = 'S';     // "_C": unit letter of the last calibration field
-    uint32_t calibrationValue = 0;  // "_C": that field's value as sent with W_C
+    uint32_t calibrationValue = 0;  // that field's value as sent with W_C
+    uint32_t coefficient = 0;       // "_C": what the last calibration made of it
     int chirp = 0;                  // chirp rate 0..4 ("_u" KEL-20/30, "_U" KEL-20)
 
     // KEL-20/30
@@ -73,6 +74,11 @@ struct Dosimeter {
     // KEL-20 status digit F1 bit 3: its EEPROM takes no writes then.
     bool lowBattery() const { return kel20Protocol() && (flags & 0x80) != 0; }
 };
+
+// The coefficient a dosimeter finds in a reference field of `value` (as W_C sends it, in the
+// family's steps) and unit letter `unit`: thousandths of µSv/h per counted pulse per second. A
+// detector's dead time loses more pulses the stronger the field, so the coefficient grows with it.
+uint32_t CalibrationCoefficient(const Dosimeter& d, char unit, uint32_t value);
 
 // The dosimeter's answer to one command (frame and checksum already removed): a "#" reply
 // without its checksum, or a "%" line. A write that is refused changes nothing.

@@ -12,7 +12,7 @@ namespace {
 using text::Hex;
 
 std::string Calibration(const Dosimeter& d) {
-    return d.calibrationUnit + Hex(d.calibrationValue, 10);
+    return d.calibrationUnit + Hex(d.coefficient, 10);
 }
 
 std::string Status(const Dosimeter& d) {

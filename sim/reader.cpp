@@ -73,6 +73,21 @@ void Reader::remove() {
     setSlot(std::nullopt);
 }
 
+bool Reader::reinsert() {
+    std::lock_guard lock(mutex_);
+    sync();
+    if (slot_ || !takenOut_)
+        return false;
+    setSlot(takenOut_);
+    return true;
+}
+
+bool Reader::canReinsert() {
+    std::lock_guard lock(mutex_);
+    sync();
+    return !slot_ && takenOut_.has_value();
+}
+
 bool Reader::present() {
     std::lock_guard lock(mutex_);
     sync();
@@ -417,6 +432,8 @@ bool Reader::dsrLocked(const SimPort* port) const {
 }
 
 void Reader::setSlot(std::optional<Dosimeter> d) {
+    if (slot_ && !d)
+        takenOut_ = slot_;
     slot_ = std::move(d);
     removeAt_.reset();
     ++slotChanges_;

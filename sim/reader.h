@@ -74,6 +74,10 @@ class Reader {
     void insert(Family f);
     void insert(Dosimeter d);
     void remove();
+    // Puts back the dosimeter last taken out (by remove() or a removal fault), keeping what was
+    // written to it. False when none has been taken out or the slot is not empty.
+    bool reinsert();
+    bool canReinsert();
     bool present();
     std::optional<Dosimeter> dosimeter();  // a copy of its state
     // Changes the dosimeter in place; a no-op with the slot empty. `change` runs under the
@@ -139,7 +143,8 @@ class Reader {
     std::condition_variable changed_;
 
     std::optional<Dosimeter> slot_;
-    unsigned slotChanges_ = 0;  // wakes a waiting port when the panel acts
+    std::optional<Dosimeter> takenOut_;  // the dosimeter that last left the slot
+    unsigned slotChanges_ = 0;           // wakes a waiting port when the panel acts
     std::optional<double> removeAt_;
     Faults faults_;
     std::string openError_;

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "calibration/calib_msg_window.h"
+#include "calibration/calibrate_window.h"
 #include "core/fake_host.h"
 #include "kel20/def_config_window.h"
 #include "kel2030/preset_window.h"
@@ -175,6 +177,10 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
     }
     kel20::DefConfigWindow defConfig(fake, state, dir.str());
     expectBound(defConfig);
+    calibration::CalibrateWindow calibrate(fake, state);
+    expectBound(calibrate);
+    calibration::CalibMsgWindow calibMsg(fake, [] { return true; });
+    expectBound(calibMsg);
 }
 
 TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
@@ -186,6 +192,8 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     app::SimPanel panel(fake, reader);
     kel2030::Config22Window config22(fake, state, link, shell.mainWindow().picStatusbar1,
                                      shell.mainWindow().picStatusbar2);
+    calibration::CalibrateWindow calibrate(fake, state);
+    calibration::CalibMsgWindow calibMsg(fake, [] { return true; });
     std::vector<core::Window*> windows = shell.windows();
     windows.push_back(&panel);
     windows.push_back(&config22);
@@ -197,6 +205,8 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     }
     kel20::DefConfigWindow defConfig(fake, state, dir.str());
     windows.push_back(&defConfig);
+    windows.push_back(&calibrate);
+    windows.push_back(&calibMsg);
 
     for (const ui::Layout& layout : ui::allLayouts()) {
         core::Window* w = nullptr;

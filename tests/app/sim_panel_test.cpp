@@ -62,6 +62,21 @@ TEST_F(SimPanelTest, KEL20sWithCustomAlarmsInBothUnitSystems) {
     }
 }
 
+TEST_F(SimPanelTest, ReinsertPutsBackTheDosimeterTakenOutWithWhatWasWrittenToIt) {
+    panel.load();
+    EXPECT_FALSE(panel.cmdReinsert.enabled());
+    panel.cmdInsert1.click();
+    reader->update([](sim::Dosimeter& d) { d.dose = 0; });
+    EXPECT_FALSE(panel.cmdReinsert.enabled());
+    panel.cmdRemove.click();
+    ASSERT_TRUE(panel.cmdReinsert.enabled());
+    panel.cmdReinsert.click();
+    ASSERT_TRUE(reader->present());
+    EXPECT_EQ(reader->dosimeter()->family, sim::Family::Kel2030);
+    EXPECT_EQ(reader->dosimeter()->dose, 0U);
+    EXPECT_FALSE(panel.cmdReinsert.enabled());
+}
+
 TEST_F(SimPanelTest, FaultButtonsArmTheReaderForTheCountTyped) {
     panel.load();
     panel.txtCount.setText("");

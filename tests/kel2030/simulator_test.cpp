@@ -56,8 +56,8 @@ TEST_F(SimulatorTest, Kel2232InSystemMode) {
     EXPECT_EQ(window.txtSerial.text(), "12345");
     EXPECT_EQ(window.lblVersion.caption(), "1V52.10298");
     EXPECT_EQ(window.txtTestResult.text(), "098  101");
-    EXPECT_EQ(window.txtFieldValue.text(), "S30000");
-    EXPECT_EQ(state.CalibrationCoefficientText, "30000");
+    EXPECT_EQ(window.txtFieldValue.text(), "S10403");  // calibrated at 3000 µSv/h
+    EXPECT_EQ(state.CalibrationCoefficientText, "10403");
     EXPECT_TRUE(window.optSystem.value());
     EXPECT_TRUE(window.txtAl_1.visible());
     EXPECT_EQ(window.txtTimerAl.text(), "165:42:03");

@@ -88,5 +88,19 @@ TEST(StatusCommand, OffAddsTheTwoFixedFields) {
     EXPECT_EQ(StatusCommand(-1), "W_S00_H0_F1");
 }
 
+TEST(ResetCommand, TheConfirmedPartsThenF1) {
+    EXPECT_EQ(ResetCommand(true, false), "W_D0_P0_Q0_F1");
+    EXPECT_EQ(ResetCommand(false, true), "W_G0_F1");
+    EXPECT_EQ(ResetCommand(true, true), "W_D0_P0_Q0_G0_F1");
+    EXPECT_EQ(ResetCommand(false, false), "");
+}
+
+TEST(ResetCommand, KlovaInTheCounterBoxAsksForTheCounterReset) {
+    for (const char* text : {"KLOVA", "klova", "  KlOvA ", "KLOVA  "})
+        EXPECT_TRUE(RequestsCounterReset(text)) << text;
+    for (const char* text : {"", "123.4", "KLOV", "KLOVAS", "K LOVA", "\tKLOVA"})
+        EXPECT_FALSE(RequestsCounterReset(text)) << text;
+}
+
 }  // namespace
 }  // namespace kel2030

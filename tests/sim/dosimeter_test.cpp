@@ -163,7 +163,7 @@ const std::vector<WriteCase> kWrites = {
     {Family::Kel2030, "W_S03_H0_F1", "R_I_S_W_V", {{"_S", "03"}}},
     // "H1" shows as the high bit, which the program masks off
     {Family::Kel2030, "W_S00_H1_h0_F1", "R_I_S_W_V", {{"_S", "80"}}},
-    {Family::Kel2030, "W_CS007530", "R_R_A_F_j_C", {{"_C", "S0000007530"}}},
+    {Family::Kel2030, "W_CR0000C8", "R_R_A_F_j_C", {{"_C", "R"}}},
     {Family::Kel2030,
      "W_D0_P0_Q0_F1",
      "R_D_P_Q_G",
@@ -177,7 +177,7 @@ const std::vector<WriteCase> kWrites = {
     {Family::Kel20, "W_U2_R000077", "R_R_K_P_D_U_C", {{"_U", "2"}, {"_R", "000077"}}},
     {Family::Kel20, "W_U4", "R_R_K_P_D_C", {{"_U", "4"}}},
     {Family::Kel20, "W_D0", "R_D", {{"_D", "0000000"}}},
-    {Family::Kel20, "W_CR0000C8", "R_A_F_j_C", {{"_C", "R00000000C8"}}},
+    {Family::Kel20, "W_CR0000C8", "R_A_F_j_C", {{"_C", "R"}}},
 };
 
 class WriteThenRead : public SimTest, public ::testing::WithParamInterface<WriteCase> {};
@@ -265,6 +265,34 @@ TEST_F(SimTest, Kel20WithLowBatteryAcknowledgesButKeepsItsEeprom) {
     // the dose is not in the EEPROM
     EXPECT_EQ(command("W_D0"), "#W_D0");
     EXPECT_EQ(Field(command("R_D"), "_D", 7), "0000000");
+}
+
+// The coefficient "_C" reports, as a number.
+uint32_t Coefficient(const std::string& reply) {
+    return static_cast<uint32_t>(std::stoul(Field(reply, "_C", 11).substr(1), nullptr, 16));
+}
+
+TEST_F(SimTest, TheCoefficientFollowsTheFieldOfTheLastCalibration) {
+    reader->insert(Family::Kel2030);
+    const uint32_t factory = Coefficient(command("R_R_A_F_j_C"));
+    EXPECT_EQ(factory, CalibrationCoefficient(*reader->dosimeter(), 'S', 30000));
+    // 20000 µSv/h in tenths
+    command("W_CS030D40");
+    const uint32_t strong = Coefficient(command("R_C_K_k_O_G_F"));
+    EXPECT_GT(strong, factory);
+    // 20 mR/h is 200 µSv/h, the weakest field
+    command("W_CR0000C8");
+    const uint32_t weak = Coefficient(command("R_C_K_k_O_G_F"));
+    EXPECT_LT(weak, factory);
+    EXPECT_EQ(reader->dosimeter()->calibrationValue, 200U);
+
+    // the KEL-20 is sent µSv/h: 200 µSv/h in either unit gives the same coefficient
+    reader->insert(Family::Kel20);
+    command("W_CS0000C8");
+    const uint32_t sv = Coefficient(command("R_A_F_j_C"));
+    command("W_CR0000C8");
+    EXPECT_EQ(Coefficient(command("R_A_F_j_C")), sv);
+    EXPECT_EQ(Field(command("R_R_K_P_D_U_C"), "_C", 1), "R");
 }
 
 TEST_F(SimTest, CalibrationClearsTheCalibrationErrorFlag) {

@@ -142,6 +142,20 @@ TEST_F(SimTest, RemovalCountsSilencedLines) {
     EXPECT_EQ(command("R_A"), "%NO DOSIMETER");
 }
 
+TEST_F(SimTest, TheDosimeterTakenOutGoesBackInAsItLeft) {
+    EXPECT_FALSE(reader->reinsert());
+    reader->insert(Family::Kel2030);
+    command("W_D0_P0_Q0_F1");
+    reader->removeAfter(1);  // a removal fault counts as taking it out
+    command("R_A");
+    clock.advance(0.001);
+    ASSERT_FALSE(reader->present());
+    EXPECT_TRUE(reader->canReinsert());
+    EXPECT_TRUE(reader->reinsert());
+    EXPECT_FALSE(reader->reinsert());  // the slot is taken
+    EXPECT_EQ(Field(command("R_D_P_Q_G"), "_D", 6), "000000");
+}
+
 TEST_F(SimTest, ClearedFaultsDoNothing) {
     reader->insert(Family::Kel2030);
     reader->silence(1);

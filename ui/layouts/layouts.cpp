@@ -1,5 +1,6 @@
 #include "ui/layout.h"
 
+#include "ui/layouts/calibration.h"
 #include "ui/layouts/config22.h"
 #include "ui/layouts/def_config.h"
 #include "ui/layouts/presets.h"
@@ -25,6 +26,8 @@ constexpr Layout kLayouts[] = {
     {"frmDefSet3", layouts::kFrmDefSet},
     {"frmDefSet4", layouts::kFrmDefSet},
     {"frmDefSet5", layouts::kFrmDefSet},
+    {"frmCalibrate", layouts::kFrmCalibrate},
+    {"frmCalibMsg", layouts::kFrmCalibMsg},
 };
 }  // namespace
 

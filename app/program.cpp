@@ -33,22 +33,14 @@ Program::Program(Options options, std::string dir)
             [](const std::string& device) { return comm::MakeQtSerialPort(device); });
     }
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
-    shell_ = std::make_unique<shell::Shell>(*host_, state_, *link_, std::move(dir));
-    config22_ = std::make_unique<kel2030::Config22Window>(*host_, state_, *link_,
-                                                          shell_->mainWindow().picStatusbar1,
-                                                          shell_->mainWindow().picStatusbar2);
-    // The KEL-20 family keeps the shell's placeholder window until its own window exists.
-    shell_->openConfigWindow = [this, kel20 = shell_->openConfigWindow](int16_t family) {
-        if (family != 0) {
-            config22_->show(false);
-        } else if (kel20) {
-            kel20(family);
-        }
-    };
-    config22_->onKel20Found = [this] {
-        if (shell_->openConfigWindow)
-            shell_->openConfigWindow(0);
-    };
+    session_ = std::make_unique<device::Session>(*host_, state_, *link_);
+    shell_ = std::make_unique<shell::Shell>(*host_, *session_, registry_, std::move(dir));
+    // One line per family; the KEL-20 keeps the shell's plain window until it has its own.
+    config22_ = std::make_unique<kel2030::Config22Window>(
+        *host_, *session_, kel2030Driver_, registry_, shell_->mainWindow().picStatusbar1,
+        shell_->mainWindow().picStatusbar2);
+    registry_.add(device::Family::Kel2030, &kel2030Driver_,
+                  [this]() -> core::Window& { return *config22_; });
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
@@ -62,6 +54,7 @@ Program::~Program() {
     panel_.reset();
     config22_.reset();
     shell_.reset();
+    session_.reset();
     link_.reset();
 }
 

@@ -7,7 +7,10 @@
 #include "app/sim_panel.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
+#include "device/registry.h"
+#include "device/session.h"
 #include "kel2030/config22_window.h"
+#include "kel2030/driver.h"
 #include "link/link.h"
 #include "shell/shell.h"
 #include "sim/reader.h"
@@ -16,8 +19,9 @@
 namespace app {
 
 // The whole program: the Qt host, the program-wide state, the reader link on the real serial
-// port or on the simulator, the shell and (simulating) the simulator's panel. Needs a
-// QApplication that outlives it.
+// port or on the simulator with its session, the family registry with each family's driver and
+// window, the shell and (simulating) the simulator's panel. Needs a QApplication that outlives
+// it.
 class Program {
   public:
     explicit Program(Options options, std::string dir = ".");
@@ -32,6 +36,8 @@ class Program {
     ui::QtHost& host() { return *host_; }
     core::SharedState& state() { return state_; }
     comm::Link& link() { return *link_; }
+    device::Session& session() { return *session_; }
+    device::Registry& registry() { return registry_; }
     shell::Shell& shell() { return *shell_; }
     sim::Reader* reader() { return reader_.get(); }  // simulating only
     SimPanel* panel() { return panel_.get(); }       // simulating only
@@ -44,7 +50,10 @@ class Program {
     std::unique_ptr<ui::QtHost> host_;
     std::shared_ptr<sim::Reader> reader_;
     std::unique_ptr<comm::Link> link_;
+    std::unique_ptr<device::Session> session_;
+    device::Registry registry_;
     std::unique_ptr<shell::Shell> shell_;
+    kel2030::Driver kel2030Driver_;
     std::unique_ptr<kel2030::Config22Window> config22_;
     std::unique_ptr<SimPanel> panel_;
 };

@@ -37,10 +37,13 @@ struct Rig {
     core::SharedState state;
     std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock, sim::Timing::Wire());
     comm::Link link{host, state, sim::MakePortFactory(reader)};
+    device::Session session{host, state, link};
+    device::Registry registry;
+    kel2030::Driver driver;
     core::Window mainWindow{host, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main};
     core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
     core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};
-    kel2030::Config22Window window{host, state, link, picStatusbar1, picStatusbar2};
+    kel2030::Config22Window window{host, session, driver, registry, picStatusbar1, picStatusbar2};
     bench::Traffic traffic;
     double lastTick = 0;
 

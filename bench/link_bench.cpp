@@ -15,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
+#include "device/session.h"
 #include "link/link.h"
 #include "link/link_observer.h"
 #include "sim/reader.h"
@@ -51,6 +52,7 @@ struct Rig {
     core::SharedState state;
     std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock, sim::Timing::Wire());
     comm::Link link{host, state, sim::MakePortFactory(reader)};
+    device::Session session{host, state, link};
     bench::Traffic traffic;
     Rig() {
         reader->insert(sim::Family::Kel2030);
@@ -79,7 +81,7 @@ bool benchDetection(int runs) {
         const long chars = rig.traffic.sent + rig.traffic.got;
         const long replies = rig.traffic.replies;
         const double start = wallSeconds();
-        detected += rig.link.DetectDosimeter() ? 1 : 0;
+        detected += rig.session.DetectDosimeter() ? 1 : 0;
         const double wall = wallSeconds() - start;
         const long runChars = rig.traffic.sent + rig.traffic.got - chars;
         runRatios.push_back(wall / boundOf(runChars, rig.traffic.replies - replies));

@@ -12,9 +12,6 @@ namespace kel2030 {
 
 namespace {
 
-constexpr double kBusyWaitSlice = 1.0;  // s; the wait returns as soon as an event has run
-constexpr double kWriteSettle = 0.2;    // s between the last write and the re-read
-
 // Settings bits k: the seven check boxes, bit 7 first; bit 0 is the mode.
 constexpr std::array<std::pair<core::CheckBox Config22Window::*, int>, 7> kBitsk{{
     {&Config22Window::chkDoseAlarm, 7},
@@ -39,10 +36,6 @@ constexpr std::array<core::CheckBox Config22Window::*, 5> kStandAloneFunctions{
     &Config22Window::chkDoseClear, &Config22Window::chkBatterytest, &Config22Window::chkSwitch,
     &Config22Window::chkChirp, &Config22Window::chkDoseAlarm};
 
-bool failed(const std::string& reply) {
-    return reply.empty() || reply.front() == '%';
-}
-
 core::Message ok(std::string text, std::string title) {
     return {std::move(text), std::move(title), core::Icon::None, core::Buttons::Ok};
 }
@@ -66,27 +59,21 @@ std::string GeneralDate(const core::DateTime& t) {
     return buf;
 }
 
-// Marks one conversation of this window with the reader for its whole duration.
-class Config22Window::Conversation {
-  public:
-    explicit Conversation(Config22Window& w) : w_(w) { ++w_.conversations_; }
-    ~Conversation() { --w_.conversations_; }
-    Conversation(const Conversation&) = delete;
-    Conversation& operator=(const Conversation&) = delete;
-
-  private:
-    Config22Window& w_;
-};
-
-Config22Window::Config22Window(core::Host& host, core::SharedState& state, comm::Link& link,
-                               core::StatusBox& sentBox, core::StatusBox& replyBox)
+Config22Window::Config22Window(core::Host& host, device::Session& session, Driver& driver,
+                               const device::Registry& registry, core::StatusBox& sentBox,
+                               core::StatusBox& replyBox)
     : core::Window(host, "frmConfig22", "KEL-20/30 Configuration", core::WindowKind::Child),
-      state_(state),
-      link_(link),
+      state_(session.state()),
+      session_(session),
+      driver_(driver),
+      registry_(registry),
       sentBox_(sentBox),
       replyBox_(replyBox) {
     designState();
-    wireHandlers();
+    wireEditingRules();
+    wireLegend();
+    wireButtonsAndTimers();
+    wirePresets();
 }
 
 Config22Window::~Config22Window() = default;
@@ -98,7 +85,7 @@ std::function<void()> Config22Window::handler(std::function<void()> f) {
     };
 }
 
-void Config22Window::wireHandlers() {
+void Config22Window::wireEditingRules() {
     Check1.onClick = handler([this] { Check2.setValue(Check1.checked() ? 0 : 1); });
     Check2.onClick = handler([this] { Check1.setValue(Check2.checked() ? 0 : 1); });
     chkDoseAlarm.onClick = handler([this] {
@@ -123,14 +110,18 @@ void Config22Window::wireHandlers() {
     txtAl_1.onLostFocus = handler([this] { alarmOrderCheck(); });
     txtTimerAl.onLostFocus = handler([this] { timerAlarmLeft(); });
     onKeyPreview = [this](int& key) { previewKey(key); };
+}
 
+void Config22Window::wireLegend() {
     Label9.onClick = [this] { toggleLegend(); };
     auto hideLegend = [this] { lstErrors.setVisible(false); };
     lstErrors.onClick = hideLegend;
     lstErrors.onDblClick = hideLegend;
     lstErrors.onLostFocus = hideLegend;
     onClick = hideLegend;
+}
 
+void Config22Window::wireButtonsAndTimers() {
     ReadKEL.onClick = [this] {
         if (!conversing())
             Read();
@@ -143,7 +134,9 @@ void Config22Window::wireHandlers() {
 
     Timer2.onTick = [this] { clockTick(); };
     Timer3.onTick = [this] { keepAliveTick(); };
+}
 
+void Config22Window::wirePresets() {
     const std::array<core::MenuItem*, 5> presets{&Conf1, &Conf2, &Conf3, &Cont4, &Conf5};
     for (size_t i = 0; i < presets.size(); ++i) {
         presets[i]->onClick = [this, set = static_cast<int>(i) + 1] {
@@ -177,7 +170,15 @@ void Config22Window::designState() {
         f->setVisible(false);
     lstErrors.clear();
     lstErrors.setVisible(false);
+    designValues();
+    Timer2.setEnabled(true);
+    Timer3.setEnabled(false);
+    typed_.clear();
+    designing_ = false;
+}
 
+// The values the check boxes and options start with, and which of them start disabled.
+void Config22Window::designValues() {
     for (core::CheckBox* c : {&chkDoseAlarm, &chkDoseRateAlarm, &Check2, &Check3, &chkAlarmAck,
                               &chkDoseClear, &chkBatterytest, &chkSwitch, &chkChirp, &chkDisplay}) {
         c->setValue(0);
@@ -197,10 +198,6 @@ void Config22Window::designState() {
     optChrp0.setValue(true);
     for (core::MenuItem* line : {&lline1, &lline2, &lline3, &lline4})
         line->setEnabled(false);
-    Timer2.setEnabled(true);
-    Timer3.setEnabled(false);
-    typed_.clear();
-    designing_ = false;
 }
 
 void Config22Window::onLoad() {
@@ -226,7 +223,7 @@ void Config22Window::onActivate() {
 
 void Config22Window::onUnload() {
     // the hidden port window goes with this one
-    link_.closePort();
+    session_.link().closePort();
 }
 
 void Config22Window::close() {
@@ -237,88 +234,55 @@ void Config22Window::close() {
 
 void Config22Window::lockButtons() {
     setBusy(true);
-    for (core::CommandButton* b : {&ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCertificate,
-                                   &cmdCalibrate, &cmdResetDose}) {
+    for (core::CommandButton* b : buttons)
         b->setEnabled(false);
-    }
 }
 
 void Config22Window::unlockButtons() {
     setBusy(false);
-    for (core::CommandButton* b : {&ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCertificate,
-                                   &cmdCalibrate, &cmdResetDose}) {
+    for (core::CommandButton* b : buttons)
         b->setEnabled(true);
-    }
 }
 
-void Config22Window::waitWhileExchangeBusy() {
-    // the keep-alive of Timer3 finishes first; the wait blocks on the event loop
-    while (link_.ReaderReady() && state_.ExchangeBusy)
-        host().processEvents(kBusyWaitSlice);
+void Config22Window::beginConversation() {
+    session_.waitWhileExchangeBusy();
+    Timer3.setEnabled(false);
+    lockButtons();
 }
 
 bool Config22Window::Read() {
-    if (!link_.ReaderReady())
+    if (!session_.ReaderReady())
         return false;
-    Conversation conversation(*this);
-    waitWhileExchangeBusy();
-    Timer3.setEnabled(false);
-    lockButtons();
+    device::Session::Conversation conversation(session_);
+    beginConversation();
     txtAl_1.setText("");
-    for (size_t i = 0; i < kFullRead.size(); ++i) {
-        link_.SendCommand(std::string(kFullRead[i]));
-        // a failed command leaves the window locked until the dosimeter is taken out
-        if (failed(state_.ReplyString))
-            return false;
-        std::string scratch;
-        link_.Exchange("!", scratch);
-        DecodeReply(i + 1 == kFullRead.size());
+    // a failed command leaves the window locked until the dosimeter is taken out
+    if (!driver_.readRecord(
+            session_, [this](const std::string& reply, bool last) { DecodeReply(reply, last); })) {
+        return false;
     }
     ShowUnits();
     Timer3.setEnabled(true);
     return true;
 }
 
-void Config22Window::DecodeReply(bool restoreButtons) {
-    const ReplyFields f = ParseReply(state_.ReplyString);
+// The fields in the order the old program decoded them; a field whose tag is missing leaves its
+// controls as they were.
+void Config22Window::DecodeReply(const std::string& reply, bool restoreButtons) {
+    const ReplyFields f = ParseReply(reply);
 
     if (f.serial)
         txtSerial.setText(*f.serial);
-    if (f.settingsK) {
-        const Bits8 K = *f.settingsK;
-        chkChirp_on.setValue(K.bit(7));
-        ApplyChirpRules();
-        chkButton.setValue(K.bit(6));
-        ApplyButtonRules();
-        Check3.setValue(K.bit(5));
-        chkAlarmAck.setValue(K.bit(4));
-        if (K.bit(3)) {
-            optR.setValue(true);
-            optSv.setValue(false);
-        } else {
-            optSv.setValue(true);
-            optR.setValue(false);
-        }
-        Check1.setValue(K.bit(2) ? 0 : 1);
-        Check2.setValue(K.bit(2) ? 1 : 0);
-    }
-    if (f.settingsk) {
-        for (const auto& [box, bit] : kBitsk)
-            (this->*box).setValue(f.settingsk->bit(bit));
-        applyMode(f.settingsk->bit(0));
-    }
+    if (f.settingsK)
+        showSettingsK(*f.settingsK);
+    if (f.settingsk)
+        showSettingsk(*f.settingsk);
     if (f.maxDoseRate)
         lblDoseRate.setCaption(*f.maxDoseRate);
     if (f.maxDoseRateAt)
         lbltDrTime.setCaption(*f.maxDoseRateAt);
-    if (f.doseAlarms) {
-        const int count = f.doseAlarms->count;
-        for (int i = 0; i < count && i < 2; ++i) {
-            txtAl[static_cast<size_t>(i)]->setText(f.doseAlarms->texts[static_cast<size_t>(i)]);
-        }
-        for (int j = count; j <= 1; ++j)
-            txtAl[static_cast<size_t>(j)]->setText("");
-    }
+    if (f.doseAlarms)
+        showDoseAlarms(*f.doseAlarms);
     if (f.doseRateAlarm)
         txtDral.setText(*f.doseRateAlarm);
     if (f.timerSeconds)
@@ -330,22 +294,12 @@ void Config22Window::DecodeReply(bool restoreButtons) {
         for (core::Label* l : lblUnit)
             l->setCaption(std::string(DoseUnit(f.settingsK->bit(3))));
     }
-    if (f.coefficient) {
-        txtFieldValue.setText(f.coefficient->fieldValue);
-        state_.CalibrationCoefficientText = f.coefficient->number;
-    }
-    if (f.version) {
-        lblVersion.setCaption(*f.version);
-        state_.DosimeterVersion = *f.version;
-    }
-    if (f.flags) {
-        for (core::Label* l : lblFlag)
-            l->setVisible(false);
-        for (size_t i = 0; i < lblFlag.size(); ++i) {
-            if (f.flags->bit(static_cast<int>(i)))
-                lblFlag[i]->setVisible(true);
-        }
-    }
+    if (f.coefficient)
+        showCoefficient(*f.coefficient);
+    if (f.version)
+        showVersion(*f.version);
+    if (f.flags)
+        showFlags(*f.flags);
     if (f.testResult)
         txtTestResult.setText(*f.testResult);
     if (f.status && *f.status <= 2)
@@ -364,6 +318,60 @@ void Config22Window::DecodeReply(bool restoreButtons) {
         optChrp[static_cast<size_t>(*f.chirpRate)]->setValue(true);
     if (restoreButtons)
         unlockButtons();
+}
+
+// Settings bits K: chirper, button, ID display, alarm acknowledge, units, default display.
+void Config22Window::showSettingsK(const Bits8& K) {
+    chkChirp_on.setValue(K.bit(7));
+    ApplyChirpRules();
+    chkButton.setValue(K.bit(6));
+    ApplyButtonRules();
+    Check3.setValue(K.bit(5));
+    chkAlarmAck.setValue(K.bit(4));
+    if (K.bit(3)) {
+        optR.setValue(true);
+        optSv.setValue(false);
+    } else {
+        optSv.setValue(true);
+        optR.setValue(false);
+    }
+    Check1.setValue(K.bit(2) ? 0 : 1);
+    Check2.setValue(K.bit(2) ? 1 : 0);
+}
+
+// Settings bits k: the seven function and alarm boxes, then the mode.
+void Config22Window::showSettingsk(const Bits8& k) {
+    for (const auto& [box, bit] : kBitsk)
+        (this->*box).setValue(k.bit(bit));
+    applyMode(k.bit(0));
+}
+
+// The boxes of alarms the reply does not carry are emptied.
+void Config22Window::showDoseAlarms(const AlarmLevels& alarms) {
+    const int count = alarms.count;
+    for (int i = 0; i < count && i < 2; ++i)
+        txtAl[static_cast<size_t>(i)]->setText(alarms.texts[static_cast<size_t>(i)]);
+    for (int j = count; j <= 1; ++j)
+        txtAl[static_cast<size_t>(j)]->setText("");
+}
+
+void Config22Window::showFlags(const Bits8& flags) {
+    for (core::Label* l : lblFlag)
+        l->setVisible(false);
+    for (size_t i = 0; i < lblFlag.size(); ++i) {
+        if (flags.bit(static_cast<int>(i)))
+            lblFlag[i]->setVisible(true);
+    }
+}
+
+void Config22Window::showCoefficient(const Coefficient& c) {
+    txtFieldValue.setText(c.fieldValue);
+    state_.CalibrationCoefficientText = c.number;
+}
+
+void Config22Window::showVersion(const std::string& version) {
+    lblVersion.setCaption(version);
+    state_.DosimeterVersion = version;
 }
 
 // The mode as a read reply sets it (k bit 0), with its effects on the other controls.
@@ -504,66 +512,63 @@ void Config22Window::toggleLegend() {
 }
 
 void Config22Window::clockTick() {
+    showClockCaption();
+    session_.pollPresence(
+        device::Family::Kel2030,
+        {[this] { readerEmptied(); }, [this](device::Family family) { handOver(family); },
+         [this] { dosimeterInserted(); }});
+}
+
+// The caption works as a clock and follows the mode shown.
+void Config22Window::showClockCaption() {
     setCaption(std::string(optSystem.value() ? "KEL-22/32 Configuration   "
                                              : "KEL-20/30 Configuration   ") +
                GeneralDate(host().localTime()));
-    if (link_.ReaderReady()) {
-        // a tick inside a running conversation (its waits let events run) starts nothing
-        if (state_.DosimeterPresent || conversing())
-            return;
-        Conversation conversation(*this);
-        if (!link_.DetectDosimeter())
-            return;
-        if (state_.FamilyFlag == 0) {
-            unload();
-            if (onKel20Found)
-                onKel20Found();
-            return;
-        }
-        link_.SendCommand(std::string(kIdentityRead));
-        // nothing shown; the next tick tries again
-        if (failed(state_.ReplyString))
-            return;
-        std::string scratch;
-        link_.Exchange("!", scratch);
-        DecodeReply(false);
-        const bool complete = Read();
-        state_.DosimeterPresent = true;
-        // after a failed read the window stays locked until the dosimeter is taken out
-        if (complete)
-            Timer3.setEnabled(true);
+}
+
+// A dosimeter of this family was detected: its identification block, then the full read.
+void Config22Window::dosimeterInserted() {
+    const std::optional<std::string> identity = driver_.readIdentification(session_);
+    // nothing shown; the next tick tries again
+    if (!identity)
         return;
-    }
+    DecodeReply(*identity, false);
+    const bool complete = Read();
+    state_.DosimeterPresent = true;
+    // after a failed read the window stays locked until the dosimeter is taken out
+    if (complete)
+        Timer3.setEnabled(true);
+}
+
+// The reader is empty (again): the window is usable, the last dosimeter's values stay.
+void Config22Window::readerEmptied() {
     sentBox_.clear();
     replyBox_.clear();
-    state_.CmdString = "?";
-    state_.ReplyString.clear();
-    state_.DosimeterPresent = false;
     unlockButtons();
     lstErrors.setVisible(false);
 }
 
+// This window closes (and with it the port); the family's own window opens and reopens it.
+void Config22Window::handOver(device::Family family) {
+    unload();
+    registry_.open(family);
+}
+
 void Config22Window::keepAliveTick() {
     // a tick that falls due inside the waits of a running exchange starts no second one
-    if (keepAliveRunning_ || conversing())
+    if (session_.conversing())
         return;
     if (!state_.DosimeterPresent) {
         state_.ExchangeBusy = false;
         return;
     }
-    keepAliveRunning_ = true;
     lockButtons();
-    state_.ExchangeBusy = true;
-    std::string reply;
-    link_.Exchange("&", reply);
-    if (failed(reply)) {
+    if (!session_.keepAlive()) {
         host().beep();
         replyBox_.clear();
         replyBox_.print("COMMUNICATION ERROR, REMOVE DOSIMETER !");
     }
     unlockButtons();
-    state_.ExchangeBusy = false;
-    keepAliveRunning_ = false;
 }
 
 uint8_t Config22Window::bitsK() const {
@@ -610,40 +615,37 @@ void Config22Window::failedWrite() {
     host().message(ok("Communication Error", "ERROR"));
 }
 
-void Config22Window::Write() {
-    if (!link_.ReaderReady())
-        return;
-    Conversation conversation(*this);
-    waitWhileExchangeBusy();
-    Timer3.setEnabled(false);
-    lockButtons();
-
-    // every command is sent even when one before it failed
-    auto send = [this](const std::string& command) {
-        if (!link_.SendCommand(command))
-            failedWrite();
-    };
+IdentityAndSettings Config22Window::identityAndSettings() const {
+    IdentityAndSettings w;
     if (txtSerial.enabled())
-        send(SerialCommand(txtSerial.text()));
-    send(IdCommand(TxtID.text()));
-    send(WorkCommand(txtWork.text()));
-    send(MemoCommand(txtMemo.text()));
-    send(SettingsCommand({chirpRate(), bitsK(), bitsk(), state_.factoryMode(), optR.value()}));
+        w.serial = txtSerial.text();
+    w.id = TxtID.text();
+    w.work = txtWork.text();
+    w.memo = txtMemo.text();
+    w.settings = {chirpRate(), bitsK(), bitsk(), state_.factoryMode(), optR.value()};
+    return w;
+}
 
-    // Stand Alone has one dose alarm only
+// Asked once the settings are sent: Stand Alone has one dose alarm only, and missing alarms are
+// warned about without stopping the write.
+AlarmsAndStatus Config22Window::alarmsAndStatus() {
     if (optStandAlone.value())
         txtAl_1.setText("");
-    const AlarmCommandResult alarms = AlarmCommand(txtAl_0.text(), txtAl_1.text());
-    if (alarms.count == 0)
+    if (AlarmCommand(txtAl_0.text(), txtAl_1.text()).count == 0)
         host().message(ok("No Dose Alarms set", "Error"));
     if (IsBlank(txtDral.text()))
         host().message(ok("No Dose Rate Alarm set", "Error"));
-    send(alarms.command);
-    send(DoseRateCommand(txtDral.text()));
-    send(TimerCommand(txtTimerAl.text()));
-    send(StatusCommand(selectedState()));
+    return {txtAl_0.text(), txtAl_1.text(), txtDral.text(), txtTimerAl.text(), selectedState()};
+}
 
-    link_.WaitSeconds(kWriteSettle);
+void Config22Window::Write() {
+    if (!session_.ReaderReady())
+        return;
+    device::Session::Conversation conversation(session_);
+    beginConversation();
+    driver_.write(
+        session_, identityAndSettings(), [this] { return alarmsAndStatus(); },
+        [this] { failedWrite(); });
     Timer3.setEnabled(true);
     Read();
 }

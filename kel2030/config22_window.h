@@ -7,23 +7,28 @@
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
-#include "link/link.h"
+#include "device/registry.h"
+#include "device/session.h"
+#include "kel2030/driver.h"
+#include "kel2030/record.h"
 
 namespace kel2030 {
 
 // frmConfig22: the configuration window of the dosimeters with family mark "52" (KEL-20/30 in
-// Stand Alone mode, KEL-22/32 in System mode). It reads the record into its controls, keeps the
-// controls consistent while the operator edits, writes them back, and follows the dosimeter
-// being inserted and taken out. The window object must outlive its handlers: unloading it only
-// hides it, a later load starts afresh.
+// Stand Alone mode, KEL-22/32 in System mode). It shows the record its driver reads, keeps the
+// controls consistent while the operator edits, hands them to the driver to write, and follows
+// the dosimeter being inserted and taken out through the session. The window object must
+// outlive its handlers: unloading it only hides it, a later load starts afresh.
 class Config22Window : public core::Window {
   public:
     static constexpr int kClockMs = 1000;      // Timer2: caption clock, insertion and removal poll
     static constexpr int kKeepAliveMs = 4000;  // Timer3: reader keep-alive
 
-    // `sentBox` and `replyBox` are the main window's picStatusbar1 and picStatusbar2.
-    Config22Window(core::Host& host, core::SharedState& state, comm::Link& link,
-                   core::StatusBox& sentBox, core::StatusBox& replyBox);
+    // `sentBox` and `replyBox` are the main window's picStatusbar1 and picStatusbar2. A
+    // dosimeter of another family is handed to the window `registry` names for it.
+    Config22Window(core::Host& host, device::Session& session, Driver& driver,
+                   const device::Registry& registry, core::StatusBox& sentBox,
+                   core::StatusBox& replyBox);
     ~Config22Window() override;
 
     // Identity
@@ -159,6 +164,9 @@ class Config22Window : public core::Window {
     core::MenuItem Conf5{*this, "Conf5", "Configuration 5", "QuickConf"};
 
     // The control arrays, indexed as in the old program.
+    // The eight buttons every conversation disables, in the order they are set.
+    const std::array<core::CommandButton*, 8> buttons{
+        &ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCertificate, &cmdCalibrate, &cmdResetDose};
     const std::array<core::TextBox*, 2> txtAl{&txtAl_0, &txtAl_1};
     const std::array<core::Label*, 4> lblUnit{&lblUnit_0, &lblUnit_1, &lblUnit_2, &lblUnit_3};
     const std::array<core::Label*, 2> lblUnitDR{&lblUnitDR_0, &lblUnitDR_1};
@@ -169,16 +177,14 @@ class Config22Window : public core::Window {
     const std::array<core::OptionButton*, 5> optChrp{&optChrp0, &optChrp1, &optChrp2, &optChrp3,
                                                      &optChrp4};
 
-    // A dosimeter of the KEL-20 family was identified: this window has closed (and with it the
-    // port); the KEL-20 window opens now and reopens the port.
-    std::function<void()> onKel20Found;
     // Menu Quick, "Configuration 1".."Configuration 5": the preset set 1..5.
     std::function<void(int set)> onPreset;
 
     // Operations the other parts of the window call (presets, calibration, reset).
     bool Read();   // the full read with the four commands; false when a command failed
     void Write();  // the nine write commands, then the full read
-    void DecodeReply(bool restoreButtons);
+    // Shows every field `reply` carries; with `restoreButtons` the buttons come back at the end.
+    void DecodeReply(const std::string& reply, bool restoreButtons);
     void ShowUnits();
     void ApplyButtonRules();
     void ApplyChirpRules();
@@ -186,8 +192,8 @@ class Config22Window : public core::Window {
     // The eight buttons with the hourglass: disabled during every conversation.
     void lockButtons();
     void unlockButtons();
-    // True while a conversation of this window (identification, read, write) runs.
-    bool conversing() const { return conversations_ > 0; }
+    // True while a conversation with the reader (identification, read, write, keep-alive) runs.
+    bool conversing() const { return session_.conversing(); }
 
     // The flag legend of lstErrors, in bit order P, N, T, R, L, G, C.
     static const std::array<const char*, 7> kFlagLegend;
@@ -198,15 +204,34 @@ class Config22Window : public core::Window {
     void onUnload() override;
 
   private:
-    class Conversation;
-
-    void wireHandlers();
+    void wireEditingRules();
+    void wireLegend();
+    void wireButtonsAndTimers();
+    void wirePresets();
     void designState();
+    void designValues();
     // A click or focus handler that stays quiet while the opening state is being set.
     std::function<void()> handler(std::function<void()> f);
+
+    // Before a conversation: the keep-alive finishes first, then it stops; the buttons lock.
+    void beginConversation();
     void clockTick();
+    void showClockCaption();
+    void dosimeterInserted();
+    void readerEmptied();
+    void handOver(device::Family family);
     void keepAliveTick();
-    void waitWhileExchangeBusy();
+
+    void showSettingsK(const Bits8& K);
+    void showSettingsk(const Bits8& k);
+    void showDoseAlarms(const AlarmLevels& alarms);
+    void showFlags(const Bits8& flags);
+    void showCoefficient(const Coefficient& c);
+    void showVersion(const std::string& version);
+
+    IdentityAndSettings identityAndSettings() const;
+    AlarmsAndStatus alarmsAndStatus();
+
     void applyMode(bool system);
     void showSecondAlarm(bool visible);
     void selectSystem();
@@ -224,11 +249,11 @@ class Config22Window : public core::Window {
     void failedWrite();
 
     core::SharedState& state_;
-    comm::Link& link_;
+    device::Session& session_;
+    Driver& driver_;
+    const device::Registry& registry_;
     core::StatusBox& sentBox_;
     core::StatusBox& replyBox_;
-    int conversations_ = 0;
-    bool keepAliveRunning_ = false;
     bool designing_ = false;
     std::string typed_;  // the typed-word buffer of the serial number unlock
 };

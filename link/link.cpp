@@ -59,8 +59,7 @@ void Link::openPort() {
     if (!result.ok) {
         port_.reset();
         traceEvent("open-failed " + device + ": " + result.error);
-        host_.beep();
-        host_.message({result.error, "", core::Icon::None, core::Buttons::Ok});
+        fail(LinkFailure::PortNotOpened, result.error);
         return;
     }
     traceEvent("open " + device);
@@ -188,8 +187,7 @@ bool Link::Exchange(const std::string& frame, std::string& reply) {
         if (!ReadReply(line)) {
             if (++attempts >= kMaxAttempts) {
                 reply = line;
-                host_.message(
-                    {"COMMUNICATION ERROR !!", "ERROR", core::Icon::None, core::Buttons::Ok});
+                fail(LinkFailure::NoReply, {});
                 return false;
             }
             WaitSeconds(kRetryPause);
@@ -222,45 +220,6 @@ bool Link::CheckReader() {
     }
 }
 
-bool Link::DetectDosimeter() {
-    if (!ReaderReady())
-        return false;
-    if (!CheckReader())
-        return false;
-    const bool exchanged = SendCommand("R_A");
-    const std::string& r = state_.ReplyString;
-    // A reader that went not-ready before the frame was sent leaves the previous reply in place;
-    // it says nothing about the dosimeter now in the reader.
-    if (!exchanged && !r.empty() && r.front() != '%')
-        return false;
-    if (r.empty() || r.front() == '%') {
-        host_.message({"COMMUNICATION ERROR !", "ERROR", core::Icon::None, core::Buttons::Ok});
-        return false;
-    }
-    if (r.compare(0, 4, "#R_A") != 0)
-        return false;
-    std::string scratch;
-    state_.CmdString = "!";
-    Exchange(state_.CmdString, scratch);
-    if (r.size() >= 8 && r.compare(6, 2, "52") == 0) {
-        state_.FamilyFlag = 1;
-        return true;
-    }
-    if (r.size() >= 10 && r.compare(6, 4, "3.51") == 0) {
-        host_.message({"Wrong Dosimeter Type, Remove Dosimeter !", "ERROR", core::Icon::Critical,
-                       core::Buttons::Ok});
-        return false;
-    }
-    state_.FamilyFlag = 0;
-    return true;
-}
-
-bool Link::SendCommand(const std::string& command) {
-    state_.CmdString = command;
-    state_.CmdString = "#" + state_.CmdString + CheckSum(command);
-    return Exchange(state_.CmdString, state_.ReplyString);
-}
-
 void Link::write(const std::string& text) {
     if (!portOpen())
         return;
@@ -282,6 +241,11 @@ void Link::statusReply(const std::string& text) {
 void Link::traceEvent(const std::string& what) {
     for (LinkObserver* o : observers_)
         o->event(what);
+}
+
+void Link::fail(LinkFailure failure, const std::string& detail) {
+    for (LinkObserver* o : observers_)
+        o->linkFailed(failure, detail);
 }
 
 }  // namespace comm

@@ -25,7 +25,7 @@ class Link {
     ~Link();
 
     // frmComm load / unload: open the port named by the settings with 4800,n,8,2, DTR and RTS;
-    // on failure beep and show the reason (the port stays closed). Unload closes it.
+    // a failure is reported to the observers (the port stays closed). Unload closes it.
     void openPort();
     void closePort();
     bool portOpen() const;
@@ -43,16 +43,12 @@ class Link {
     void FlushInput();
     void WaitSeconds(double seconds);
     bool ReadReply(std::string& reply);
+    // Running out of attempts without a usable line is reported to the observers.
     bool Exchange(const std::string& frame, std::string& reply);
 
+    // The reader poll "&" with up to four repeats "?": true when the reader answered "!".
     bool CheckReader();
-    bool DetectDosimeter();
 
-    // Frames `command` into CmdString and exchanges it into ReplyString.
-    bool SendCommand(const std::string& command);
-
-    core::Host& host() { return host_; }
-    core::SharedState& state() { return state_; }
     SerialPort* port() { return port_.get(); }
 
   private:
@@ -60,6 +56,7 @@ class Link {
     void statusSent(const std::string& text);
     void statusReply(const std::string& text);
     void traceEvent(const std::string& what);
+    void fail(LinkFailure failure, const std::string& detail);
 
     core::Host& host_;
     core::SharedState& state_;

@@ -4,8 +4,14 @@
 
 namespace comm {
 
-// What the reader link reports as it works: the main window's two status boxes and the
-// protocol trace listen here.
+// What went wrong on the link in a way the operator is told about.
+enum class LinkFailure {
+    PortNotOpened,  // detail: the reason, for the operator
+    NoReply,        // an exchange ran out of attempts without a usable line
+};
+
+// What the reader link reports as it works: the main window's two status boxes, the protocol
+// trace and the reporter that shows failures to the operator listen here.
 class LinkObserver {
   public:
     virtual ~LinkObserver() = default;
@@ -18,6 +24,9 @@ class LinkObserver {
     virtual void wrote(const std::string& /*data without carriage return*/) {}
     virtual void received(const std::string& /*line exactly as it arrived, without CR*/) {}
     virtual void event(const std::string& /*timeout, rejected, not-ready, open PORT, ...*/) {}
+
+    // A failure the operator must see; the link shows nothing itself.
+    virtual void linkFailed(LinkFailure /*failure*/, const std::string& /*detail*/) {}
 };
 
 }  // namespace comm

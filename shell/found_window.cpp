@@ -7,9 +7,10 @@ FoundWindow::FoundWindow(core::Host& host, comm::Link& link)
     cmdClose.onClick = [this] { unload(); };
 }
 
-void FoundWindow::setFamily(int16_t family) {
-    lblFamily.setCaption(family != 0 ? "KEL-20/30 or KEL-22/32 dosimeter (family 1)"
-                                     : "KEL-20 dosimeter (family 0)");
+void FoundWindow::setFamily(device::Family family) {
+    lblFamily.setCaption(family == device::Family::Kel2030
+                             ? "KEL-20/30 or KEL-22/32 dosimeter (family 1)"
+                             : "KEL-20 dosimeter (family 0)");
 }
 
 }  // namespace shell

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/controls.h"
 #include "core/window.h"
+#include "device/family.h"
 #include "link/link.h"
 
 namespace shell {
 
-// frmFound: a plain child window that names the family of the dosimeter found, for a program
-// without its configuration windows. Closing it closes the port, as they do.
+// frmFound: a plain child window that names the family of the dosimeter found, for a family
+// without its configuration window. Closing it closes the port, as those windows do.
 class FoundWindow : public core::Window {
   public:
     FoundWindow(core::Host& host, comm::Link& link);
@@ -17,7 +16,7 @@ class FoundWindow : public core::Window {
     core::Label lblFamily{*this, "lblFamily"};
     core::CommandButton cmdClose{*this, "cmdClose", "&Close"};
 
-    void setFamily(int16_t family);
+    void setFamily(device::Family family);
 
   protected:
     void onUnload() override { link_.closePort(); }

@@ -2,18 +2,19 @@
 
 namespace shell {
 
-InsertWindow::InsertWindow(core::Host& host, core::SharedState& state, comm::Link& link)
+InsertWindow::InsertWindow(core::Host& host, device::Session& session,
+                           const device::Registry& registry)
     : core::Window(host, "frmInsert", "INSERT DOSIMETER", core::WindowKind::Child),
-      state_(state),
-      link_(link) {
+      session_(session),
+      registry_(registry) {
     Command1.onClick = [this] { unload(); };
     Timer1.onTick = [this] { poll(); };
 }
 
 void InsertWindow::onLoad() {
     // reopen the port, so that a changed port setting takes effect
-    link_.closePort();
-    link_.openPort();
+    session_.link().closePort();
+    session_.link().openPort();
 }
 
 void InsertWindow::onActivate() {
@@ -23,17 +24,19 @@ void InsertWindow::onActivate() {
 void InsertWindow::poll() {
     // The detection lets pending events run while it waits for the reader, so a later tick
     // can fall due inside it: only one detection runs at a time.
-    if (detecting_)
+    if (session_.conversing())
         return;
-    detecting_ = true;
-    const bool found = link_.ReaderReady() && link_.DetectDosimeter();
-    detecting_ = false;
+    std::optional<device::Family> found;
+    {
+        device::Session::Conversation conversation(session_);
+        if (session_.ReaderReady())
+            found = session_.DetectDosimeter();
+    }
     // Cancel during the detection: the operator no longer wants a window opened.
     if (!found || !loaded())
         return;
     unload();
-    if (onFound)
-        onFound(state_.FamilyFlag);
+    registry_.open(*found);
 }
 
 }  // namespace shell

@@ -1,29 +1,23 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include "core/controls.h"
-#include "core/shared_state.h"
 #include "core/window.h"
-#include "link/link.h"
+#include "device/registry.h"
+#include "device/session.h"
 
 namespace shell {
 
-// frmInsert: "INSERT DOSIMETER" waits for a dosimeter in the reader, tells its family and hands
-// over to the matching configuration window.
+// frmInsert: "INSERT DOSIMETER" waits for a dosimeter in the reader, detects its family and
+// opens the window the registry names for it.
 class InsertWindow : public core::Window {
   public:
     static constexpr int kPollMs = 500;
 
-    InsertWindow(core::Host& host, core::SharedState& state, comm::Link& link);
+    InsertWindow(core::Host& host, device::Session& session, const device::Registry& registry);
 
     core::Label Label1{*this, "Label1", "INSERT DOSIMETER"};
     core::CommandButton Command1{*this, "Command1", "Cancel"};
     core::Timer Timer1{*this, "Timer1", kPollMs};
-
-    // Called with FamilyFlag after a successful detection, once the dialog has unloaded.
-    std::function<void(int16_t family)> onFound;
 
   protected:
     void onLoad() override;
@@ -32,9 +26,8 @@ class InsertWindow : public core::Window {
   private:
     void poll();
 
-    core::SharedState& state_;
-    comm::Link& link_;
-    bool detecting_ = false;
+    device::Session& session_;
+    const device::Registry& registry_;
 };
 
 }  // namespace shell

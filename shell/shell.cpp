@@ -16,29 +16,27 @@
 
 namespace shell {
 
-Shell::Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::string dir)
+Shell::Shell(core::Host& host, device::Session& session, device::Registry& registry,
+             std::string dir)
     : host_(host),
-      state_(state),
-      link_(link),
+      state_(session.state()),
+      link_(session.link()),
+      registry_(registry),
       dir_(std::move(dir)),
-      main_(std::make_unique<MainWindow>(host, link)),
+      main_(std::make_unique<MainWindow>(host, link_)),
       about_(std::make_unique<AboutWindow>(host)),
-      confirm_(std::make_unique<ConfirmWindow>(host, state)),
-      settings_(std::make_unique<SettingsWindow>(host, state, dir_)),
-      checkPassword_(std::make_unique<CheckPasswordWindow>(host, state)),
-      password_(std::make_unique<PasswordWindow>(host, state, dir_)),
-      insert_(std::make_unique<InsertWindow>(host, state, link)),
-      found_(std::make_unique<FoundWindow>(host, link)),
-      tracing_(link, [&host, t0 = host.now()] { return host.now() - t0; }) {
+      confirm_(std::make_unique<ConfirmWindow>(host, state_)),
+      settings_(std::make_unique<SettingsWindow>(host, state_, dir_)),
+      checkPassword_(std::make_unique<CheckPasswordWindow>(host, state_)),
+      password_(std::make_unique<PasswordWindow>(host, state_, dir_)),
+      insert_(std::make_unique<InsertWindow>(host, session, registry)),
+      found_(std::make_unique<FoundWindow>(host, link_)),
+      tracing_(link_, [&host, t0 = host.now()] { return host.now() - t0; }) {
     wireMenus();
-    insert_->onFound = [this](int16_t family) {
-        if (openConfigWindow)
-            openConfigWindow(family);
-    };
-    openConfigWindow = [this](int16_t family) {
+    registry_.setFallback([this](device::Family family) {
         found_->setFamily(family);
         found_->show(false);
-    };
+    });
     main_->onClosed = [this] {
         insert_->unload();
         found_->unload();
@@ -47,7 +45,9 @@ Shell::Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::
     };
 }
 
-Shell::~Shell() = default;
+Shell::~Shell() {
+    registry_.setFallback(nullptr);
+}
 
 void Shell::wireMenus() {
     main_->mnuExit.onClick = [this] { exit(); };

@@ -9,7 +9,8 @@
 #include "core/host.h"
 #include "core/shared_state.h"
 #include "core/window.h"
-#include "link/link.h"
+#include "device/registry.h"
+#include "device/session.h"
 #include "link/trace.h"
 
 namespace shell {
@@ -32,7 +33,10 @@ enum class StartResult {
 // Files are opened by bare name in `dir` (the working directory unless a test says otherwise).
 class Shell {
   public:
-    Shell(core::Host& host, core::SharedState& state, comm::Link& link, std::string dir = ".");
+    // A family without a window of its own in `registry` gets the shell's plain window that
+    // names it.
+    Shell(core::Host& host, device::Session& session, device::Registry& registry,
+          std::string dir = ".");
     ~Shell();
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -78,9 +82,6 @@ class Shell {
     // Exit: closes the port and ends the program (through endProgram).
     void exit();
 
-    // Called by "INSERT DOSIMETER" after a successful detection with FamilyFlag. The default
-    // opens a plain child window naming the family found.
-    std::function<void(int16_t family)> openConfigWindow;
     // Set by the program to leave its event loop; called when the main window closes (Exit or
     // closing it) and when a settings run that found no settings file ends from the menu. After
     // a start() that returns Ended the program simply ends.
@@ -102,6 +103,7 @@ class Shell {
     core::Host& host_;
     core::SharedState& state_;
     comm::Link& link_;
+    device::Registry& registry_;
     std::string dir_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<AboutWindow> about_;

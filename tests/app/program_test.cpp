@@ -162,13 +162,17 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
     core::FakeHost fake;
     core::SharedState state;
     comm::Link link(fake, state, [](const std::string&) { return nullptr; });
-    shell::Shell shell(fake, state, link, dir.str());
+    device::Session session(fake, state, link);
+    device::Registry registry;
+    shell::Shell shell(fake, session, registry, dir.str());
     for (core::Window* w : shell.windows())
         expectBound(*w);
     auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
     app::SimPanel panel(fake, reader);
     expectBound(panel);
-    kel2030::Config22Window config22(fake, state, link, shell.mainWindow().picStatusbar1,
+    kel2030::Driver driver;
+    kel2030::Config22Window config22(fake, session, driver, registry,
+                                     shell.mainWindow().picStatusbar1,
                                      shell.mainWindow().picStatusbar2);
     expectBound(config22);
     for (int n = 1; n <= kel2030::kPresetCount; ++n) {
@@ -187,10 +191,14 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     core::FakeHost fake;
     core::SharedState state;
     comm::Link link(fake, state, [](const std::string&) { return nullptr; });
-    shell::Shell shell(fake, state, link, dir.str());
+    device::Session session(fake, state, link);
+    device::Registry registry;
+    shell::Shell shell(fake, session, registry, dir.str());
     auto reader = std::make_shared<sim::Reader>(fake.clock(), sim::Timing::Instant());
     app::SimPanel panel(fake, reader);
-    kel2030::Config22Window config22(fake, state, link, shell.mainWindow().picStatusbar1,
+    kel2030::Driver driver;
+    kel2030::Config22Window config22(fake, session, driver, registry,
+                                     shell.mainWindow().picStatusbar1,
                                      shell.mainWindow().picStatusbar2);
     calibration::CalibrateWindow calibrate(fake, state);
     calibration::CalibMsgWindow calibMsg(fake, [] { return true; });

@@ -121,10 +121,10 @@ TEST_F(InsertionTest, Kel20HandsOverToItsWindow) {
     expectCommand("R_A", "R_A1V1.070596");
     expectAck();
     int opened = 0;
-    window.onKel20Found = [&] {
+    registry.setFallback([&](device::Family) {
         ++opened;
         EXPECT_FALSE(window.loaded());
-    };
+    });
     port.dsrLine = true;
     host.advance(1.0);
     EXPECT_EQ(opened, 1);

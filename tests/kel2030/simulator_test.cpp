@@ -20,7 +20,7 @@ class SimulatorTest : public ::testing::Test {
     SimulatorTest()
         : reader(std::make_shared<sim::Reader>(host.clock(), sim::Timing::Wire())),
           link(host, state, sim::MakePortFactory(reader)),
-          window(host, state, link, picStatusbar1, picStatusbar2) {
+          window(host, session, driver, registry, picStatusbar1, picStatusbar2) {
         state.PortDevice = "simulator";
     }
 
@@ -43,6 +43,9 @@ class SimulatorTest : public ::testing::Test {
     core::SharedState state;
     std::shared_ptr<sim::Reader> reader;
     comm::Link link;
+    device::Session session{host, state, link};
+    device::Registry registry;
+    Driver driver;
     core::Window mainWindow{host, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main};
     core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
     core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};

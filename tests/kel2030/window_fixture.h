@@ -31,7 +31,7 @@ class WindowTest : public ::testing::Test {
     WindowTest()
         : port(host.clock()),
           link(host, state, [this](const std::string&) { return port.handle(); }),
-          window(host, state, link, picStatusbar1, picStatusbar2) {
+          window(host, session, driver, registry, picStatusbar1, picStatusbar2) {
         state.ComPort = 1;
         link.openPort();
     }
@@ -79,10 +79,9 @@ class WindowTest : public ::testing::Test {
         port.dsrLine = true;
         host.advance(1.0);
     }
-    // Sets the reply the window decodes next, as the link would leave it.
+    // Hands the window a reply to decode, as a read would.
     void decode(const std::string& reply, bool restore = false) {
-        state.ReplyString = reply;
-        window.DecodeReply(restore);
+        window.DecodeReply(reply, restore);
     }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> t;
@@ -113,6 +112,9 @@ class WindowTest : public ::testing::Test {
     core::SharedState state;
     comm::testing::ScriptedPort port;
     comm::Link link;
+    device::Session session{host, state, link};
+    device::Registry registry;
+    Driver driver;
     core::Window mainWindow{host, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main};
     core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
     core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};

@@ -81,17 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"BadChecksumThenGood", {"#R_A0052FF\r", kGood}, true, "#R_A0052", {}, 1.1}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(LinkTest, StatusBoxesShowFrameAndReplyWithoutChecksum) {
-    port.expect("#R_A4C\r").reply(kGood);
-    EXPECT_TRUE(link.SendCommand("R_A"));
-    EXPECT_EQ(state.CmdString, "#R_A4C");
-    EXPECT_EQ(state.ReplyString, "#R_A0052");
-    EXPECT_EQ(rec.sent, std::vector<std::string>{"#R_A4C"});
-    EXPECT_EQ(rec.replies, std::vector<std::string>{"#R_A0052"});
-    EXPECT_EQ(rec.writes, std::vector<std::string>{"#R_A4C"});
-    EXPECT_EQ(rec.lines, std::vector<std::string>{kGood.substr(0, kGood.size() - 1)});
-}
-
 TEST_F(LinkTest, AcknowledgementIsSentButNotRead) {
     port.expect("!\r").reply("#R_A??\r", 0);  // arrives at once: still not read
     std::string reply = "previous";

@@ -7,6 +7,7 @@
 
 #include "core/fake_host.h"
 #include "core/shared_state.h"
+#include "device/reporter.h"
 #include "link/link.h"
 #include "link/link_observer.h"
 #include "tests/link/scripted_port.h"
@@ -24,9 +25,9 @@ struct Recorder : LinkObserver {
 };
 
 // A link on a scripted port, opened on ComPort 1 with the reader ready, in virtual time.
-class LinkTest : public ::testing::Test {
+class LinkFixture : public ::testing::Test {
   protected:
-    LinkTest()
+    LinkFixture()
         : port(host.clock()), link(host, state, [this](const std::string& device) {
               devices.push_back(device);
               return port.handle();
@@ -57,6 +58,13 @@ class LinkTest : public ::testing::Test {
     Link link;
     Recorder rec;
     double start = host.now();
+};
+
+// The link on its own, with the reporter that shows its failures as the session would.
+class LinkTest : public LinkFixture {
+  protected:
+    LinkTest() { link.addObserver(&reporter); }
+    device::Reporter reporter{host};
 };
 
 }  // namespace comm::testing

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "core/shared_state.h"
+#include "device/reporter.h"
+#include "device/session.h"
 #include "link/frame.h"
 #include "link/link.h"
 #include "link/rfc2217/rfc2217_port.h"
@@ -223,6 +225,7 @@ class ReaderLinkTest : public ReaderServerTest {
             return;
         state_.PortDevice = device();
         link_ = std::make_unique<Link>(host_, state_, WithNetworkPorts(nullptr));
+        session_ = std::make_unique<device::Session>(host_, state_, *link_);
         link_->addObserver(&log_);
         link_->openPort();
         ASSERT_TRUE(link_->portOpen()) << (host_.messages.empty() ? "" : host_.messages[0].text);
@@ -236,6 +239,7 @@ class ReaderLinkTest : public ReaderServerTest {
     core::SharedState state_;
     EventLog log_;
     std::unique_ptr<Link> link_;
+    std::unique_ptr<device::Session> session_;
 };
 
 TEST_F(ReaderLinkTest, ReaderReadyFollowsDsr) {
@@ -253,10 +257,10 @@ TEST_F(ReaderLinkTest, ReaderReadyFollowsDsr) {
 TEST_F(ReaderLinkTest, DetectsAndReadsAKel2030) {
     process().command("dsr 1");
     ASSERT_TRUE(readyWithin(true));
-    ASSERT_TRUE(link_->DetectDosimeter());
+    ASSERT_TRUE(session_->DetectDosimeter());
     EXPECT_EQ(state_.FamilyFlag, 1);
     EXPECT_EQ(state_.ReplyString, "#R_A0152V3.15");
-    ASSERT_TRUE(link_->SendCommand("R_C_K_k_O_G_F"));
+    ASSERT_TRUE(session_->SendCommand("R_C_K_k_O_G_F").ok);
     EXPECT_EQ(state_.ReplyString, "#R_C+00000003E8_KC8_k00_O000000_G0000000F_F00");
     EXPECT_TRUE(host_.messages.empty());
     // poll, identification, acknowledgement, read: what the reader received, in order
@@ -331,6 +335,8 @@ TEST(Rfc2217LinkOpen, RefusedServerShowsTheReasonAndTracesIt) {
     Link link(host, state, WithNetworkPorts(nullptr));
     EventLog log;
     link.addObserver(&log);
+    device::Reporter reporter(host);
+    link.addObserver(&reporter);
     link.openPort();
     EXPECT_FALSE(link.portOpen());
     EXPECT_FALSE(link.ReaderReady());

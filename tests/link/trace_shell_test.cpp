@@ -48,7 +48,9 @@ class TraceMenuTest : public ::testing::Test {
     core::SharedState state;
     comm::testing::ScriptedPort port{host.clock()};
     comm::Link link{host, state, [this](const std::string&) { return port.handle(); }};
-    shell::Shell shell{host, state, link, dir.path()};
+    device::Session session{host, state, link};
+    device::Registry registry;
+    shell::Shell shell{host, session, registry, dir.path()};
 };
 
 TEST_F(TraceMenuTest, MenuStartsTracingIntoTheChosenFileAndStopsIt) {

@@ -6,6 +6,8 @@
 
 #include "core/fake_host.h"
 #include "core/shared_state.h"
+#include "device/registry.h"
+#include "device/session.h"
 #include "link/frame.h"
 #include "link/link.h"
 #include "shell/shell.h"
@@ -42,7 +44,9 @@ class ShellFixture : public ::testing::Test {
     core::SharedState state;
     comm::testing::ScriptedPort port{host.clock()};
     comm::Link link{host, state, [this](const std::string&) { return port.handle(); }};
-    Shell shell{host, state, link, dir.path()};
+    device::Session session{host, state, link};
+    device::Registry registry;
+    Shell shell{host, session, registry, dir.path()};
     int ended = 0;
 };
 

@@ -239,7 +239,8 @@ class InsertTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        shell.openConfigWindow = [this](int16_t family) { opened.push_back(family); };
+        registry.setFallback(
+            [this](device::Family family) { opened.push_back(device::FamilyFlagOf(family)); });
     }
     std::vector<int16_t> opened;
 };
@@ -326,7 +327,8 @@ TEST_F(InsertTest, ConfigureReopensThePortWithTheCurrentSetting) {
 
 TEST_F(InsertTest, WithoutConfigurationWindowsAPlainWindowNamesTheFamily) {
     shell.insertWindow().Command1.click();
-    shell::Shell plain(host, state, link, dir.path());
+    device::Registry none;
+    shell::Shell plain(host, session, none, dir.path());
     plain.openInsert();
     scriptDetection("R_A0050");
     host.advance(0.5);

@@ -1,4 +1,4 @@
-// The program's reader link against the simulated reader, in virtual wire time.
+// The program's reader link and session against the simulated reader, in virtual wire time.
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 
 #include "core/fake_host.h"
 #include "core/shared_state.h"
+#include "device/session.h"
 #include "link/link.h"
 #include "sim/reader.h"
 #include "sim/sim_port.h"
@@ -38,6 +39,7 @@ class LinkOnSim : public ::testing::Test {
     core::SharedState state;
     std::shared_ptr<Reader> reader;
     comm::Link link;
+    device::Session session{host, state, link};
 };
 
 struct Detection {
@@ -53,7 +55,7 @@ TEST_P(DetectOnSim, TellsTheFamilyByItsMark) {
     const Detection& c = GetParam();
     state.FamilyFlag = -1;
     reader->insert(c.family);
-    EXPECT_EQ(link.DetectDosimeter(), c.detected);
+    EXPECT_EQ(session.DetectDosimeter().has_value(), c.detected);
     EXPECT_EQ(state.FamilyFlag, c.detected ? c.flag : -1);
     std::vector<std::string> texts;
     for (const auto& m : host.messages)
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LinkOnSim, EmptyReaderIsNotReadyAndHearsNothing) {
     EXPECT_FALSE(link.ReaderReady());
-    EXPECT_FALSE(link.DetectDosimeter());
+    EXPECT_FALSE(session.DetectDosimeter().has_value());
     EXPECT_TRUE(reader->received().empty());
 }
 
@@ -81,7 +83,7 @@ TEST_F(LinkOnSim, RepeatsThroughTwoSilencesAndTakesTheThirdAnswer) {
     reader->insert(Family::Kel2030);
     reader->silence(2);
     const double t0 = host.now();
-    EXPECT_TRUE(link.SendCommand("R_A"));
+    EXPECT_TRUE(session.SendCommand("R_A").ok);
     EXPECT_EQ(state.ReplyString.substr(0, 4), "#R_A");
     // two read time-outs of 2 s and two pauses of 1 s, then one exchange on the wire
     EXPECT_NEAR(host.now() - t0, 2 * (2.0 + 1.0) + wire("R_A", state.ReplyString), 1e-6);
@@ -92,7 +94,7 @@ TEST_F(LinkOnSim, RepeatsThroughTwoSilencesAndTakesTheThirdAnswer) {
 TEST_F(LinkOnSim, FourSilencesGiveOneMessage) {
     reader->insert(Family::Kel2030);
     reader->silence(4);
-    EXPECT_FALSE(link.SendCommand("R_A"));
+    EXPECT_FALSE(session.SendCommand("R_A").ok);
     EXPECT_EQ(state.ReplyString, "");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "COMMUNICATION ERROR !!");
@@ -101,7 +103,7 @@ TEST_F(LinkOnSim, FourSilencesGiveOneMessage) {
 TEST_F(LinkOnSim, FourErrorRepliesEndSilentlyWithTheLast) {
     reader->insert(Family::Kel2030);
     reader->errorReplies(4);
-    EXPECT_FALSE(link.SendCommand("R_A"));
+    EXPECT_FALSE(session.SendCommand("R_A").ok);
     EXPECT_EQ(state.ReplyString, "%DOSIMETER NOT RESPONDING");
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(reader->received().size(), 4u);
@@ -110,7 +112,7 @@ TEST_F(LinkOnSim, FourErrorRepliesEndSilentlyWithTheLast) {
 TEST_F(LinkOnSim, BadChecksumIsRepeated) {
     reader->insert(Family::Kel20);
     reader->badChecksums(1);
-    EXPECT_TRUE(link.SendCommand("R_R_K_P_D_U_C"));
+    EXPECT_TRUE(session.SendCommand("R_R_K_P_D_U_C").ok);
     EXPECT_EQ(state.ReplyString.substr(0, 4), "#R_R");
     EXPECT_EQ(reader->received().size(), 2u);
 }
@@ -119,7 +121,7 @@ TEST_F(LinkOnSim, PiecesOfAReplyAreJoined) {
     reader->insert(Family::Kel2030);
     reader->splitReplies(1, 8, 0.3);
     const double t0 = host.now();
-    EXPECT_TRUE(link.SendCommand("R_P_D_U_L_Q_T"));
+    EXPECT_TRUE(session.SendCommand("R_P_D_U_L_Q_T").ok);
     EXPECT_EQ(reader->received().size(), 1u);
     const std::size_t chars = state.ReplyString.size() + 3;  // checksum and carriage return
     const std::size_t gapCount = (chars - 1) / 8;            // between pieces of 8
@@ -131,7 +133,7 @@ TEST_F(LinkOnSim, AReplyStillComingAfterTwoSecondsFailsTheAttempt) {
     reader->insert(Family::Kel2030);
     reader->splitReplies(1, 8, 0.35);  // six gaps: the reply is complete after about 2.3 s
     const double t0 = host.now();
-    EXPECT_TRUE(link.SendCommand("R_P_D_U_L_Q_T"));
+    EXPECT_TRUE(session.SendCommand("R_P_D_U_L_Q_T").ok);
     EXPECT_EQ(state.ReplyString.substr(0, 4), "#R_P");
     EXPECT_EQ(reader->received().size(), 2u);
     EXPECT_NEAR(host.now() - t0, 2.0 + 1.0 + wire("R_P_D_U_L_Q_T", state.ReplyString), 1e-6);
@@ -140,9 +142,9 @@ TEST_F(LinkOnSim, AReplyStillComingAfterTwoSecondsFailsTheAttempt) {
 TEST_F(LinkOnSim, BytesAfterTheCarriageReturnAreFlushedBeforeTheNextFrame) {
     reader->insert(Family::Kel2030);
     reader->extraBytes(1, "\n#JUNK\r");
-    EXPECT_TRUE(link.SendCommand("R_A"));
+    EXPECT_TRUE(session.SendCommand("R_A").ok);
     host.advance(0.1);  // the surplus has arrived
-    EXPECT_TRUE(link.SendCommand("R_I_S_W_V"));
+    EXPECT_TRUE(session.SendCommand("R_I_S_W_V").ok);
     EXPECT_EQ(state.ReplyString.substr(0, 4), "#R_I");
     EXPECT_EQ(reader->received().size(), 2u);
 }
@@ -151,7 +153,7 @@ TEST_F(LinkOnSim, RemovalDuringAReplyFailsTheExchangeAtOnce) {
     reader->insert(Family::Kel2030);
     reader->removeDuringReply();
     const double t0 = host.now();
-    EXPECT_FALSE(link.SendCommand("R_C_K_k_O_G_F"));
+    EXPECT_FALSE(session.SendCommand("R_C_K_k_O_G_F").ok);
     // one read cut short by DSR and the pause before the attempt that finds the reader empty
     EXPECT_LT(host.now() - t0, 1.2);
     EXPECT_TRUE(host.messages.empty());
@@ -161,7 +163,7 @@ TEST_F(LinkOnSim, RemovalDuringAReplyFailsTheExchangeAtOnce) {
 TEST_F(LinkOnSim, RemovalAfterTheReadLeavesTheReplyWhole) {
     reader->insert(Family::Kel2030);
     reader->removeAfter(1);
-    EXPECT_TRUE(link.SendCommand("R_R_A_F_j_C"));
+    EXPECT_TRUE(session.SendCommand("R_R_A_F_j_C").ok);
     EXPECT_EQ(state.ReplyString.substr(0, 4), "#R_R");
     host.advance(0.01);
     EXPECT_FALSE(link.ReaderReady());
@@ -169,19 +171,19 @@ TEST_F(LinkOnSim, RemovalAfterTheReadLeavesTheReplyWhole) {
 
 TEST_F(LinkOnSim, WriteThroughTheLinkIsReadBack) {
     reader->insert(Family::Kel2232);
-    EXPECT_TRUE(link.SendCommand("W_L20000C8000064"));
-    EXPECT_TRUE(link.SendCommand("R_P_D_U_L_Q_T"));
+    EXPECT_TRUE(session.SendCommand("W_L20000C8000064").ok);
+    EXPECT_TRUE(session.SendCommand("R_P_D_U_L_Q_T").ok);
     EXPECT_EQ(Field(state.ReplyString, "_L", 13), "20000C8000064");
 }
 
 TEST_F(LinkOnSim, ReopeningThePortKeepsTheDosimeter) {
     reader->insert(Family::Kel20);
-    EXPECT_TRUE(link.SendCommand("W_D0"));
+    EXPECT_TRUE(session.SendCommand("W_D0").ok);
     link.closePort();
     EXPECT_FALSE(link.ReaderReady());
     link.openPort();
     ASSERT_TRUE(link.portOpen());
-    EXPECT_TRUE(link.SendCommand("R_D"));
+    EXPECT_TRUE(session.SendCommand("R_D").ok);
     EXPECT_EQ(state.ReplyString, "#R_D0000000");
 }
 

@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "core/fake_host.h"
 #include "core/shared_state.h"
+#include "device/reporter.h"
 #include "link/frame.h"
 #include "link/link.h"
 #include "sim/reader.h"
@@ -39,6 +40,7 @@ class TermTest : public ::testing::Test {
     TermTest() {
         reader->insert(sim::Family::Kel2030);
         state.PortDevice = "simulator";
+        link.addObserver(&reporter);
         link.openPort();
     }
     std::vector<std::string> run(const std::string& input) {
@@ -56,6 +58,7 @@ class TermTest : public ::testing::Test {
     core::SharedState state;
     std::shared_ptr<sim::Reader> reader = std::make_shared<sim::Reader>(clock);
     comm::Link link{host, state, sim::MakePortFactory(reader)};
+    device::Reporter reporter{host};
 };
 
 TEST_F(TermTest, SendsLinkCommandsAsTheyStandAndOtherLinesAsFrames) {

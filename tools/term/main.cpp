@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
+#include "device/reporter.h"
 #include "link/link.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/rfc2217/rfc2217_port.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     }
 
     comm::Link link(host, state, factory);
+    // the boxes the program would show go to standard error
+    device::Reporter reporter(host);
+    link.addObserver(&reporter);
     link.setAssumeReady(opt.assumeReady);
     comm::Tracing tracing(link, [&clock] { return clock.now(); });
     if (!opt.trace.empty()) {

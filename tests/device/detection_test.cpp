@@ -1,17 +1,17 @@
-// CheckReader and DetectDosimeter on a scripted reader.
+// The reader poll and the detection of a dosimeter's family on a scripted reader.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/link/link_fixture.h"
+#include "tests/device/session_fixture.h"
 
-namespace comm::testing {
+namespace device::testing {
 namespace {
 
 const std::string kId = "#R_A4C\r";
 
-class DetectTest : public LinkTest {
+class DetectTest : public SessionTest {
   protected:
     // The reader answers the poll "&" at once.
     void pollAnswered() { port.expect("&\r").reply("!\r"); }
@@ -56,9 +56,9 @@ TEST_P(IdentificationTable, DecidesTheFamilyAfterTheAcknowledgement) {
     const auto& c = GetParam();
     state.FamilyFlag = 7;
     pollAnswered();
-    port.expect(kId).reply(DataLine(c.body));
+    port.expect(kId).reply(comm::testing::DataLine(c.body));
     port.expect("!\r");
-    EXPECT_EQ(link.DetectDosimeter(), c.result);
+    EXPECT_EQ(session.DetectDosimeter().has_value(), c.result);
     EXPECT_EQ(state.FamilyFlag, c.flag);
     EXPECT_EQ(state.ReplyString, "#" + c.body);
     EXPECT_EQ(state.CmdString, "!");
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Table, IdentificationTable,
 TEST_F(DetectTest, WrongTypeIsAcknowledgedThenRefused) {
     state.FamilyFlag = 7;
     pollAnswered();
-    port.expect(kId).reply(DataLine("R_A003.51"));
+    port.expect(kId).reply(comm::testing::DataLine("R_A003.51"));
     port.expect("!\r");
-    EXPECT_FALSE(link.DetectDosimeter());
+    EXPECT_FALSE(session.DetectDosimeter());
     EXPECT_EQ(state.FamilyFlag, 7);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Wrong Dosimeter Type, Remove Dosimeter !");
@@ -90,8 +90,8 @@ TEST_F(DetectTest, WrongTypeIsAcknowledgedThenRefused) {
 TEST_F(DetectTest, ForeignReplyFailsSilentlyWithoutAcknowledgement) {
     state.FamilyFlag = 7;
     pollAnswered();
-    port.expect(kId).reply(DataLine("R_B0052"));
-    EXPECT_FALSE(link.DetectDosimeter());
+    port.expect(kId).reply(comm::testing::DataLine("R_B0052"));
+    EXPECT_FALSE(session.DetectDosimeter());
     EXPECT_EQ(state.FamilyFlag, 7);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -101,7 +101,7 @@ TEST_F(DetectTest, ErrorRepliesGiveCommunicationError) {
     pollAnswered();
     for (int i = 0; i < 4; ++i)
         port.expect(kId).reply("%\r");
-    EXPECT_FALSE(link.DetectDosimeter());
+    EXPECT_FALSE(session.DetectDosimeter());
     EXPECT_EQ(state.FamilyFlag, 7);
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"COMMUNICATION ERROR !"});
     EXPECT_EQ(host.messages[0].title, "ERROR");
@@ -112,14 +112,14 @@ TEST_F(DetectTest, TimeOutsGiveBothMessages) {
     pollAnswered();
     for (int i = 0; i < 4; ++i)
         port.expect(kId);
-    EXPECT_FALSE(link.DetectDosimeter());
+    EXPECT_FALSE(session.DetectDosimeter());
     EXPECT_EQ(messageTexts(),
               (std::vector<std::string>{"COMMUNICATION ERROR !!", "COMMUNICATION ERROR !"}));
 }
 
 TEST_F(DetectTest, ReaderNotReadyDetectsNothing) {
     port.dsrLine = false;
-    EXPECT_FALSE(link.DetectDosimeter());
+    EXPECT_FALSE(session.DetectDosimeter());
     EXPECT_TRUE(port.written.empty());
     EXPECT_TRUE(host.messages.empty());
 }
@@ -128,10 +128,10 @@ TEST_F(DetectTest, DosimeterRemovedAfterThePollIsNotDetectedFromAnOldReply) {
     state.FamilyFlag = 7;
     state.ReplyString = "#R_A0052";  // from the dosimeter before
     port.expect("&\r").reply("!\r").then([this] { port.dsrLine = false; });
-    EXPECT_FALSE(link.DetectDosimeter());
+    EXPECT_FALSE(session.DetectDosimeter());
     EXPECT_EQ(state.FamilyFlag, 7);
     EXPECT_TRUE(host.messages.empty());
 }
 
 }  // namespace
-}  // namespace comm::testing
+}  // namespace device::testing

@@ -1,0 +1,112 @@
+#include "device/session.h"
+
+#include "link/frame.h"
+
+namespace device {
+
+namespace {
+constexpr double kBusyWaitSlice = 1.0;  // s; the wait returns as soon as an event has run
+}  // namespace
+
+bool Failed(std::string_view reply) {
+    return reply.empty() || reply.front() == '%';
+}
+
+Session::Session(core::Host& host, core::SharedState& state, comm::Link& link)
+    : host_(host), state_(state), link_(link), reporter_(host) {
+    link_.addObserver(&reporter_);
+}
+
+Session::~Session() {
+    link_.removeObserver(&reporter_);
+}
+
+std::optional<Family> Session::DetectDosimeter() {
+    if (!ReaderReady())
+        return std::nullopt;
+    if (!link_.CheckReader())
+        return std::nullopt;
+    const Exchanged id = SendCommand("R_A");
+    // A reader that went not-ready before the frame was sent leaves the previous reply in place;
+    // it says nothing about the dosimeter now in the reader.
+    if (!id.ok && !id.failed())
+        return std::nullopt;
+    if (id.failed()) {
+        reporter_.report(Problem::IdentificationFailed);
+        return std::nullopt;
+    }
+    if (!IsIdentificationReply(id.reply))
+        return std::nullopt;
+    state_.CmdString = "!";
+    acknowledge();
+    const std::optional<Family> family = IdentifiedFamily(id.reply);
+    if (!family) {
+        reporter_.report(Problem::WrongType);
+        return std::nullopt;
+    }
+    state_.FamilyFlag = FamilyFlagOf(*family);
+    return family;
+}
+
+Exchanged Session::SendCommand(std::string_view command) {
+    state_.CmdString = comm::Frame(command);
+    Exchanged e;
+    e.ok = link_.Exchange(state_.CmdString, state_.ReplyString);
+    e.reply = state_.ReplyString;
+    return e;
+}
+
+std::optional<std::string> Session::read(std::string_view command) {
+    Exchanged e = SendCommand(command);
+    if (e.failed())
+        return std::nullopt;
+    acknowledge();
+    return std::move(e.reply);
+}
+
+void Session::acknowledge() {
+    std::string none;
+    link_.Exchange("!", none);
+}
+
+void Session::waitWhileExchangeBusy() {
+    // blocks on the event loop, never spins
+    while (ReaderReady() && state_.ExchangeBusy)
+        host_.processEvents(kBusyWaitSlice);
+}
+
+bool Session::keepAlive() {
+    Conversation conversation(*this);
+    state_.ExchangeBusy = true;
+    std::string reply;
+    link_.Exchange("&", reply);
+    state_.ExchangeBusy = false;
+    return !Failed(reply);
+}
+
+void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
+    if (!ReaderReady()) {
+        state_.CmdString = "?";
+        state_.ReplyString.clear();
+        state_.DosimeterPresent = false;
+        if (handlers.removed)
+            handlers.removed();
+        return;
+    }
+    // a tick inside a running conversation (its waits let events run) starts nothing
+    if (state_.DosimeterPresent || conversing())
+        return;
+    Conversation conversation(*this);
+    const std::optional<Family> found = DetectDosimeter();
+    if (!found)
+        return;
+    if (*found != family) {
+        if (handlers.otherFamily)
+            handlers.otherFamily(*found);
+        return;
+    }
+    if (handlers.inserted)
+        handlers.inserted();
+}
+
+}  // namespace device

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -f "$build/compile_commands.json" ] || { echo "configure $build first" >&2; exit 2; }
 
-mapfile -t sources < <(git ls-files '*.cpp' | grep -E '^(core|codec|link|sim|shell|kel2030|kel20|calibration|reports|ui|cli|app|tools)/')
+mapfile -t sources < <(git ls-files '*.cpp' | grep -E '^(core|codec|link|sim|device|shell|kel2030|kel20|calibration|reports|ui|cli|app|tools)/')
 echo "clang-format"
 mapfile -t formatted < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${formatted[@]}"

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "kel20/quick_types.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/rfc2217/rfc2217_port.h"
 #include "shell/main_window.h"
@@ -34,13 +35,17 @@ Program::Program(Options options, std::string dir)
     }
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
     session_ = std::make_unique<device::Session>(*host_, state_, *link_);
-    shell_ = std::make_unique<shell::Shell>(*host_, *session_, registry_, std::move(dir));
+    shell_ = std::make_unique<shell::Shell>(*host_, *session_, registry_, dir);
     // One line per family; the KEL-20 keeps the shell's plain window until it has its own.
     config22_ = std::make_unique<kel2030::Config22Window>(
         *host_, *session_, kel2030Driver_, registry_, shell_->mainWindow().picStatusbar1,
         shell_->mainWindow().picStatusbar2);
-    registry_.add(device::Family::Kel2030, &kel2030Driver_,
-                  [this]() -> core::Window& { return *config22_; });
+    registry_.add(device::Family::Kel2030, &kel2030Driver_, [this, dir]() -> core::Window& {
+        // the window creates the quick configuration file when it opens, as the KEL-20 one does
+        kel20::LoadQuickTypes(dir);
+        return *config22_;
+    });
+    presets_ = std::make_unique<kel2030::PresetWindows>(*host_, state_, *config22_, dir);
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
@@ -52,6 +57,7 @@ Program::~Program() {
     // The windows outlive their widgets, the host outlives the windows (their timers).
     host_->releaseViews();
     panel_.reset();
+    presets_.reset();
     config22_.reset();
     shell_.reset();
     session_.reset();

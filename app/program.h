@@ -11,6 +11,7 @@
 #include "device/session.h"
 #include "kel2030/config22_window.h"
 #include "kel2030/driver.h"
+#include "kel2030/preset_window.h"
 #include "link/link.h"
 #include "shell/shell.h"
 #include "sim/reader.h"
@@ -55,6 +56,7 @@ class Program {
     std::unique_ptr<shell::Shell> shell_;
     kel2030::Driver kel2030Driver_;
     std::unique_ptr<kel2030::Config22Window> config22_;
+    std::unique_ptr<kel2030::PresetWindows> presets_;
     std::unique_ptr<SimPanel> panel_;
 };
 

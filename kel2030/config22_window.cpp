@@ -142,6 +142,10 @@ void Config22Window::wirePresets() {
         presets[i]->onClick = [this, set = static_cast<int>(i) + 1] {
             if (onPreset)
                 onPreset(set);
+            // whatever the preset window did, the enabled states and captions follow the values
+            ApplyChirpRules();
+            ApplyButtonRules();
+            ShowUnits();
         };
     }
 }

@@ -177,7 +177,8 @@ class Config22Window : public core::Window {
     const std::array<core::OptionButton*, 5> optChrp{&optChrp0, &optChrp1, &optChrp2, &optChrp3,
                                                      &optChrp4};
 
-    // Menu Quick, "Configuration 1".."Configuration 5": the preset set 1..5.
+    // Menu Quick, "Configuration 1".."Configuration 5": shows preset window 1..5 modally; the
+    // menu item then runs the three rule procedures.
     std::function<void(int set)> onPreset;
 
     // Operations the other parts of the window call (presets, calibration, reset).

@@ -63,6 +63,20 @@ void CopyPresetSettings(const core::Window& from, core::Window& to) {
     }
 }
 
+PresetWindows::PresetWindows(core::Host& host, const core::SharedState& state,
+                             Config22Window& config, const std::string& dir)
+    : config_(config) {
+    for (int n = 1; n <= kPresetCount; ++n) {
+        windows_[static_cast<size_t>(n - 1)] =
+            std::make_unique<PresetWindow>(host, state, config, n, dir);
+    }
+    config_.onPreset = [this](int number) { window(number).show(true); };
+}
+
+PresetWindows::~PresetWindows() {
+    config_.onPreset = nullptr;
+}
+
 PresetWindow::PresetWindow(core::Host& host, const core::SharedState& state, core::Window& config,
                            int number, std::string dir)
     : core::Window(host, "frmDefSet" + std::to_string(number),

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
+#include "kel2030/config22_window.h"
 #include "kel2030/preset_file.h"
 
 namespace kel2030 {
@@ -121,6 +123,22 @@ class PresetWindow : public core::Window {
     int number_;
     std::string dir_;
     bool designing_ = false;
+};
+
+// The five preset windows of frmConfig22: its Quick menu shows preset window N modally.
+class PresetWindows {
+  public:
+    PresetWindows(core::Host& host, const core::SharedState& state, Config22Window& config,
+                  const std::string& dir = ".");
+    ~PresetWindows();
+    PresetWindows(const PresetWindows&) = delete;
+    PresetWindows& operator=(const PresetWindows&) = delete;
+
+    PresetWindow& window(int number) { return *windows_.at(static_cast<size_t>(number - 1)); }
+
+  private:
+    Config22Window& config_;
+    std::array<std::unique_ptr<PresetWindow>, kPresetCount> windows_;
 };
 
 // Copies the settings a preset holds between two windows that name them alike, in the order of

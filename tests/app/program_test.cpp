@@ -266,6 +266,8 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030
     ASSERT_NE(program.panel(), nullptr);
     EXPECT_TRUE(host.widget(*program.panel())->isVisible());
 
+    EXPECT_FALSE(fs::exists(fs::path(dir.str()) / "TKV3_80.STG"));
+
     // The operator puts a KEL-22/32 into the reader: the detection runs on the real line timing.
     QTest::mouseClick(host.widget(*program.panel())->findChild<QPushButton*>("cmdInsert_2"),
                       Qt::LeftButton);
@@ -283,6 +285,27 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030
     ASSERT_NE(serial, nullptr);
     EXPECT_EQ(serial->text().toStdString(), std::to_string(program.reader()->dosimeter()->serial));
     EXPECT_TRUE(host.widget(config)->findChild<QRadioButton*>("optSystem")->isChecked());
+    // The window has created the quick configuration file, empty.
+    ASSERT_TRUE(fs::exists(fs::path(dir.str()) / "TKV3_80.STG"));
+    EXPECT_EQ(fs::file_size(fs::path(dir.str()) / "TKV3_80.STG"), 0u);
+
+    // Quick > Configuration 2 shows "Default Settings 2" modally; SET puts its values in.
+    dir.write("set2.txt", std::string(" 1 \r\n") + "True\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n" +
+                              " 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" +
+                              " 1 \r\n 0 \r\n 0 \r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\n" +
+                              " 0 \r\n 0 \r\n777\r\n888\r\n00:00:00\r\n5\r\nDesk\r\n");
+    std::string shown;
+    Operator op([&](QWidget* w) {
+        if (w->objectName() != "frmDefSet2")
+            return false;
+        shown = w->windowTitle().toStdString() + " / " +
+                w->findChild<QLineEdit*>("txtDesc")->text().toStdString();
+        QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        return true;
+    });
+    host.widget(config)->findChild<QAction*>("Conf2")->trigger();
+    EXPECT_EQ(shown, "Default Settings 2 / Desk");
+    EXPECT_EQ(host.widget(config)->findChild<QLineEdit*>("txtAl_0")->text().toStdString(), "777");
 
     // Exit from the menu ends the program.
     frame->findChild<QAction*>("mnuExit")->trigger();

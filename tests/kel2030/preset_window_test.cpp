@@ -369,6 +369,36 @@ TEST_F(PresetWindowTest, AFailedSaveIsReported) {
     EXPECT_TRUE(p.loaded());
 }
 
+TEST_F(PresetWindowTest, QuickMenuShowsThePresetModallyAndThenRunsTheThreeRules) {
+    openEmpty();
+    PresetWindows presets(host, state, window, dir.path());
+    dir.write("set3.txt", Lines(kSystemR));
+    std::vector<std::string> seen;
+    host.onModal["frmDefSet3"] = [&](core::Window& w) {
+        auto& p = dynamic_cast<PresetWindow&>(w);
+        seen.push_back(p.caption() + " / " + p.txtDesc.text());
+        p.Command2.click();  // SET
+    };
+    window.Conf3.click();
+    EXPECT_EQ(seen, std::vector<std::string>{"Default Settings 3 / Night shift"});
+    EXPECT_FALSE(presets.window(3).loaded());
+    EXPECT_TRUE(window.optSystem.value());
+    EXPECT_TRUE(window.optR.value());
+    EXPECT_EQ(window.txtAl_0.text(), "12.5");
+
+    // "&Close" copies nothing, but the rules still bring the window's states into line
+    window.optChrp2.setEnabled(true);  // out of line: the chirper is off
+    window.lblUnit_0.setCaption("?");
+    host.onModal["frmDefSet1"] = [](core::Window& w) {
+        dynamic_cast<PresetWindow&>(w).Cancel.click();
+    };
+    window.Conf1.click();
+    EXPECT_FALSE(presets.window(1).loaded());
+    EXPECT_FALSE(window.optChrp2.enabled());
+    EXPECT_EQ(window.lblUnit_0.caption(), "mR");
+    EXPECT_EQ(host.shownWindows.back(), "frmDefSet1");
+}
+
 TEST_F(PresetWindowTest, LayoutPlacesEveryControlOnce) {
     ui::testing::ExpectEveryControlPlacedOnce(preset(1), ui::layouts::kFrmDefSet);
 }

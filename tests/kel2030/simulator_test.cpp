@@ -8,9 +8,11 @@
 #include "core/fake_host.h"
 #include "core/shared_state.h"
 #include "kel2030/config22_window.h"
+#include "kel2030/preset_window.h"
 #include "link/link.h"
 #include "sim/reader.h"
 #include "sim/sim_port.h"
+#include "tests/shell/temp_dir.h"
 
 namespace kel2030::testing {
 namespace {
@@ -229,6 +231,45 @@ TEST_F(SimulatorTest, KeepAlivePollsTheReader) {
     EXPECT_EQ(polls, 2);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_NE(picStatusbar2.text(), "COMMUNICATION ERROR, REMOVE DOSIMETER !");
+}
+
+TEST_F(SimulatorTest, PresetSetThenWriteWritesThePresetToTheDosimeter) {
+    shell::testing::TempDir dir;
+    dir.write("set2.txt",
+              " 1 \r\nFalse\r\nFalse\r\nFalse\r\nTrue\r\nFalse\r\n"  // chirper, rate 3
+              " 1 \r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n"    // button ... alarm ack.
+              " 0 \r\n 1 \r\n 1 \r\n"                                // dose rate with ID
+              "False\r\nTrue\r\nTrue\r\nFalse\r\n"                   // Stand Alone, Sv
+              " 1 \r\n 0 \r\n"                                       // set and show
+              "30\r\n\r\n01:30:00\r\n2.5\r\nStand alone, 3 mSv\r\n");
+    PresetWindows presets(host, state, window, dir.path());
+    host.onModal["frmDefSet2"] = [](core::Window& w) {
+        dynamic_cast<PresetWindow&>(w).Command2.click();  // SET
+    };
+    open();
+    insert(sim::Family::Kel2232);  // System mode, chirper and button on, no functions
+    const sim::Dosimeter before = dosimeter();
+
+    window.Conf2.click();
+    EXPECT_EQ(dosimeter(), before);  // SET alone changes only the window
+    EXPECT_TRUE(window.optStandAlone.value());
+    EXPECT_FALSE(window.txtAl_1.visible());
+
+    window.Okei.click();
+    EXPECT_TRUE(host.messages.empty());
+    const sim::Dosimeter d = dosimeter();
+    // K: chirper, button, ID, alarm ack., Sv, dose rate; k: set and show, dose clear, switch,
+    // display, Stand Alone
+    EXPECT_EQ(d.settingsK, 0xF4);
+    EXPECT_EQ(d.settingsk, 0xB8);
+    EXPECT_EQ(d.chirp, 3);
+    EXPECT_EQ(d.doseAlarms, std::vector<uint32_t>{300});
+    EXPECT_EQ(d.doseRateAlarm, 25u);
+    EXPECT_EQ(d.timerAlarm, 151875u);  // 5400 s in ticks of 128/3600 s
+    EXPECT_EQ(d.memo, before.memo);    // a preset holds no identity, memo or status
+    EXPECT_EQ(d.id, before.id);
+    EXPECT_EQ(window.txtAl_0.text(), "30");  // and the re-read shows it
+    EXPECT_TRUE(window.optChrp3.value());
 }
 
 }  // namespace

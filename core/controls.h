@@ -139,6 +139,7 @@ class OptionButton : public Control {
     bool value() const { return value_; }
     void setValue(bool v);
     void userClick() { setValue(true); }
+    const OptionGroup& group() const { return group_; }
     std::function<void()> onClick;
 
   private:

@@ -20,6 +20,11 @@ void Window::setSize(int widthTwips, int heightTwips) {
     notify();
 }
 
+void Window::escape() {
+    if (cancelButton_ && cancelButton_->enabled() && cancelButton_->visible())
+        cancelButton_->click();
+}
+
 Control* Window::find(const std::string& name) const {
     for (Control* c : controls_) {
         if (c->name() == name)

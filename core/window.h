@@ -64,6 +64,12 @@ class Window {
     // A click on the window's background, outside every control.
     std::function<void()> onClick;
 
+    // The button Escape presses (a key the focused control does not take), or none.
+    CommandButton* cancelButton() const { return cancelButton_; }
+    void setCancelButton(CommandButton* b) { cancelButton_ = b; }
+    // Escape: presses the cancel button when there is one and it is enabled and visible.
+    void escape();
+
   protected:
     virtual void onLoad() {}
     virtual void onActivate() {}
@@ -88,6 +94,7 @@ class Window {
     bool shown_ = false;
     bool unloading_ = false;
     std::vector<Control*> controls_;
+    CommandButton* cancelButton_ = nullptr;
     std::function<void()> observer_;
 };
 

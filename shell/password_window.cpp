@@ -44,7 +44,9 @@ PasswordWindow::PasswordWindow(core::Host& host, core::SharedState& state, std::
         newEntered();
     };
     cmdOK.onClick = [this] { ok(); };
+    cmdEnter.onClick = [this] { enter(); };
     cmdCancel.onClick = [this] { unload(); };
+    setCancelButton(&cmdCancel);
 }
 
 void PasswordWindow::onLoad() {
@@ -67,6 +69,17 @@ void PasswordWindow::showNewEntry() {
     step_ = 1;
     txtPassword.clearFocusRequest();
     txtNew.focus();
+}
+
+void PasswordWindow::enter() {
+    if (step_ == 0) {
+        currentEntered();
+    } else {
+        newEntered();
+    }
+    // The typing goes on in the box of the step now reached.
+    if (loaded())
+        (step_ == 0 ? txtPassword : txtNew).focus();
 }
 
 void PasswordWindow::currentEntered() {

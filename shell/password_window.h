@@ -21,7 +21,9 @@ class PasswordWindow : public core::Window {
     core::Label lblNew{*this, "lblNew", "New Password :"};
     core::TextBox txtNew{*this, "txtNew"};
     core::CommandButton cmdOK{*this, "cmdOK", "&OK"};  // pressed after the verification
-    core::CommandButton cmdCancel{*this, "cmdCancel", "&CANCEL"};
+    // The OK the operator sees: does what Enter does in the box of the current step.
+    core::CommandButton cmdEnter{*this, "cmdEnter", "&OK"};
+    core::CommandButton cmdCancel{*this, "cmdCancel", "&CANCEL"};  // also Escape
 
     // 0 after load, 1 while the new password is entered, 2 while it is verified.
     int entryStep() const { return step_; }
@@ -33,6 +35,7 @@ class PasswordWindow : public core::Window {
     void currentEntered();
     void newEntered();
     void showNewEntry();
+    void enter();
     void ok();
 
     core::SharedState& state_;

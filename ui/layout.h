@@ -36,9 +36,19 @@ struct Place {
     Align align = Align::Fill;
 };
 
+// An access key for a text box, shown on the label that names it: Alt+key moves the focus to
+// the box, and the label underlines the first occurrence of the key in its caption (the caption
+// text itself stays as it is). The key must not be one of the window's other access keys.
+struct AccessKey {
+    std::string_view label;
+    std::string_view box;
+    char key;  // upper-case letter or digit
+};
+
 struct Layout {
     std::string_view window;  // the window's name, e.g. "frmSettings"
     std::span<const Place> places;
+    std::span<const AccessKey> keys = {};
 };
 
 // The table for a window, or nullptr when it has none (the view arranges it automatically).

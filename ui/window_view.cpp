@@ -19,11 +19,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/qt_host.h"
@@ -57,11 +61,106 @@ class EventHook final : public QObject {
     std::function<bool(QObject*, QEvent*)> fn_;
 };
 
-// Escape does not close a dialog: only its own buttons and the title bar do.
+// Escape does not close a dialog by itself: it presses the window's cancel button, if the
+// window has one; otherwise only the dialog's own buttons and the title bar close it.
 class Dialog final : public QDialog {
   public:
-    void reject() override {}
+    std::function<void()> onEscape;
+    void reject() override {
+        if (onEscape)
+            onEscape();
+    }
 };
+
+// A label that shows an access key without a "&" in its text: the caption stays exactly the
+// model's, and the first occurrence of the key is drawn underlined.
+class CaptionLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+    void setAccessKey(QChar key) {
+        key_ = key;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QString t = text();
+        const auto at = key_.isNull() ? -1 : t.indexOf(key_, 0, Qt::CaseInsensitive);
+        if (at < 0) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QString shown;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (i == at)
+                shown += QChar('&');
+            shown += t[i];
+            if (t[i] == QChar('&'))
+                shown += QChar('&');
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
+        flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this)
+                     ? Qt::TextShowMnemonic
+                     : Qt::TextHideMnemonic;
+        style()->drawItemText(&p, contentsRect(), flags, palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+
+  private:
+    QChar key_;
+};
+
+// Scrolls a window's content when the screen (or the main window's area) is too small for it;
+// as large as the content otherwise.
+class Scroller final : public QScrollArea {
+  public:
+    explicit Scroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override {
+        return widget() ? widget()->minimumSize() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        const QSize full = sizeHint();
+        const int least = 6 * fontMetrics().height();
+        return {std::min(full.width(), least), std::min(full.height(), least)};
+    }
+};
+
+// The widgets of a layout that take the focus, in reading order: row by row, and column by
+// column within a row, each panel or frame read whole where it sits.
+void collectTabOrder(QLayout* l, std::vector<QWidget*>& out) {
+    struct Item {
+        int row, column;
+        QLayoutItem* item;
+    };
+    std::vector<Item> items;
+    auto* grid = qobject_cast<QGridLayout*>(l);
+    for (int i = 0; i < l->count(); ++i) {
+        int row = 0, column = i, rowSpan = 1, columnSpan = 1;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.push_back({row, column, l->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (const Item& it : items) {
+        if (QWidget* w = it.item->widget()) {
+            if (w->focusPolicy() != Qt::NoFocus) {
+                out.push_back(w);
+            } else if (w->layout()) {
+                collectTabOrder(w->layout(), out);
+            }
+        } else if (QLayout* inner = it.item->layout()) {
+            collectTabOrder(inner, out);
+        }
+    }
+}
 
 // The non-client part of a window whose size is given with its frame, in twips.
 constexpr int kFrameWidthTwips = 120;
@@ -156,6 +255,10 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
             auto* d = new Dialog;
             d->setModal(false);
             d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+            d->onEscape = [this, alive = alive_] {
+                if (*alive)
+                    w_.escape();
+            };
             page_ = d;
             top_ = d;
             break;
@@ -166,12 +269,21 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
         auto* v = new QVBoxLayout(page_);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(0);
-        clip_ = new QWidget(page_);
+        scroll_ = new Scroller(page_);
+        scroll_->setObjectName(QStringLiteral("scroll"));
+        clip_ = new QWidget;
         clip_->setObjectName(QStringLiteral("clip"));
         body_ = new QWidget(clip_);
         body_->setObjectName(QStringLiteral("body"));
         new QGridLayout(body_);
-        v->addWidget(clip_, 1);
+        scroll_->setWidget(clip_);
+        v->addWidget(scroll_, 1);
+        // Whatever gets the focus is scrolled into view: Tab, an access key, the logic.
+        QObject::connect(qApp, &QApplication::focusChanged, guard_.get(),
+                         [this](QWidget*, QWidget* now) {
+                             if (now && scroll_->isAncestorOf(now))
+                                 scroll_->ensureWidgetVisible(now, 8, 8);
+                         });
         hook(clip_, [this](QObject*, QEvent* e) {
             if (e->type() == QEvent::Resize && body_) {
                 const QSize min = body_->minimumSizeHint();
@@ -301,7 +413,7 @@ QWidget* WindowView::bindControl(core::Control& c, QWidget* parent) {
 }
 
 QWidget* WindowView::bindLabel(core::Label& c, QWidget* parent) {
-    auto* l = new QLabel(parent);
+    auto* l = new CaptionLabel(parent);
     l->setTextFormat(Qt::PlainText);
     watch(c, [&c, l] {
         l->setText(lines(c.caption()));
@@ -364,6 +476,17 @@ QWidget* WindowView::bindButton(core::CommandButton& c, QWidget* parent) {
         b->setHidden(!c.visible());
     });
     QObject::connect(b, &QPushButton::clicked, guard_.get(), [&c] { c.click(); });
+    // Enter presses the button that has the focus, as Space does.
+    hook(b, [b, alive = alive_](QObject*, QEvent* e) {
+        if (!*alive || e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (b->isEnabled())
+            b->click();
+        return true;
+    });
     return b;
 }
 
@@ -397,17 +520,80 @@ QWidget* WindowView::bindOption(core::OptionButton& c, QWidget* parent) {
         const QSignalBlocker block(b);
         b->setChecked(c.value());
     };
-    watch(c, [&c, b, show] {
+    groups_[&c.group()].emplace_back(&c, b);
+    watch(c, [this, &c, b, show] {
         b->setText(q(c.caption()));
         show();
         b->setEnabled(c.enabled());
         b->setHidden(!c.visible());
+        refreshTabStop(c.group());
     });
     QObject::connect(b, &QRadioButton::clicked, guard_.get(), [&c, show] {
         show();
         c.userClick();
     });
+    hook(b,
+         [this, &c, alive = alive_](QObject*, QEvent* e) { return *alive && arrowInGroup(c, e); });
     return b;
+}
+
+// The group's Tab stop is its selected option, or its first one that can be used when none of
+// those is selected; the others take the focus only by a click or an arrow key.
+void WindowView::refreshTabStop(const core::OptionGroup& g) {
+    auto it = groups_.find(&g);
+    if (it == groups_.end())
+        return;
+    const auto usable = [](const core::OptionButton* o) { return o->enabled() && o->visible(); };
+    QRadioButton* stop = nullptr;
+    for (const auto& [option, button] : it->second) {
+        if (option->value() && usable(option)) {
+            stop = button;
+            break;
+        }
+    }
+    for (const auto& [option, button] : it->second) {
+        if (!stop && usable(option))
+            stop = button;
+    }
+    for (const auto& [option, button] : it->second)
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Arrow keys move to the next (Down, Right) or previous (Up, Left) usable option of the group,
+// round the end, and select it as a click would.
+bool WindowView::arrowInGroup(core::OptionButton& c, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        default:
+            return false;
+    }
+    auto it = groups_.find(&c.group());
+    if (it == groups_.end())
+        return false;
+    const auto& members = it->second;
+    const auto n = static_cast<int>(members.size());
+    int at = 0;
+    while (at < n && members[static_cast<size_t>(at)].first != &c)
+        ++at;
+    for (int i = 1; i < n; ++i) {
+        const auto& [option, button] = members[static_cast<size_t>(((at + step * i) % n + n) % n)];
+        if (!option->enabled() || !option->visible())
+            continue;
+        button->setFocus(Qt::TabFocusReason);
+        option->userClick();
+        return true;
+    }
+    return true;
 }
 
 QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
@@ -569,6 +755,37 @@ void WindowView::arrange() {
         arrangeTable(rest);
     auto* grid = static_cast<QGridLayout*>(body_->layout());
     arrangeAuto(grid, grid->rowCount(), rest);
+    bindAccessKeys();
+    orderTabs();
+}
+
+void WindowView::bindAccessKeys() {
+    if (!layout_)
+        return;
+    for (const AccessKey& k : layout_->keys) {
+        auto* label = dynamic_cast<CaptionLabel*>(widget(k.label));
+        QWidget* box = widget(k.box);
+        if (!label || !box)
+            continue;
+        const QChar key = QChar(k.key).toUpper();
+        label->setAccessKey(key);
+        auto* shortcut = new QShortcut(
+            QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key.unicode()))),
+            label);
+        shortcut->setContext(Qt::WindowShortcut);  // inside the active child window only
+        QObject::connect(shortcut, &QShortcut::activated, guard_.get(), [box] {
+            if (box->isEnabled() && box->isVisible())
+                box->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
+}
+
+// Tab follows the window's visual order rather than the order the controls were made in.
+void WindowView::orderTabs() {
+    std::vector<QWidget*> order;
+    collectTabOrder(body_->layout(), order);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void WindowView::arrangeTable(std::vector<core::Control*>& rest) {
@@ -725,11 +942,59 @@ void WindowView::fitSize() {
     clip_->setMinimumSize(client);
     clip_->setMaximumSize(
         w_.kind() == core::WindowKind::Dialog ? client : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    body_->setGeometry(0, 0, client.width(), bodyHeight_ > 0 ? bodyHeight_ : client.height());
+    const QSize area = clip_->size().expandedTo(client);
+    body_->setGeometry(0, 0, area.width(), bodyHeight_ > 0 ? bodyHeight_ : area.height());
+    scroll_->updateGeometry();
+    // The window is fitted to its content when first shown, when the logic gives it another
+    // size, and when the content changes while the operator has left the window as fitted.
+    const bool operatorSized = !fittedTop_.isEmpty() && top_->size() != fittedTop_;
+    if (operatorSized && w_.width() == fittedWidth_ && w_.height() == fittedHeight_)
+        return;
+    fittedWidth_ = w_.width();
+    fittedHeight_ = w_.height();
+    page_->layout()->activate();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(top_.data())) {
         sub->adjustSize();
     } else {
-        top_->adjustSize();
+        top_->resize(top_->sizeHint().expandedTo(top_->minimumSizeHint()));
+    }
+    fitIntoRoom();
+    fittedTop_ = top_->size();
+}
+
+// A window larger than the room it has (the main window's area for a child window, the screen
+// for a dialog) is made as large as that room, and its content scrolls.
+void WindowView::fitIntoRoom() {
+    QSize room;
+    auto* sub = qobject_cast<QMdiSubWindow*>(top_.data());
+    if (sub) {
+        if (!sub->mdiArea())
+            return;
+        room = sub->mdiArea()->viewport()->size();
+    } else {
+        const QScreen* screen = top_->screen() ? top_->screen() : QGuiApplication::primaryScreen();
+        const QRect r = screen->availableGeometry();
+        // the frame a window manager adds: a title bar
+        const int title = top_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        room = QSize(r.width(), r.height() - title);
+    }
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    // A scroll bar needed one way takes room the other way.
+    QSize size = top_->size();
+    const int bar = top_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    size = size.boundedTo(room);
+    if (size != top_->size())
+        top_->resize(size);
+    if (sub) {
+        const QPoint p(std::clamp(sub->x(), 0, room.width() - size.width()),
+                       std::clamp(sub->y(), 0, room.height() - size.height()));
+        if (p != sub->pos())
+            sub->move(p);
     }
 }
 
@@ -742,9 +1007,9 @@ void WindowView::show() {
         fitSize();
         if (w_.kind() == core::WindowKind::Dialog && w_.centred()) {
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            QRect r(QPoint(0, 0), top_->sizeHint().expandedTo(top_->size()));
+            QRect r(QPoint(0, 0), top_->size());
             r.moveCenter(screen.center());
-            top_->move(r.topLeft());
+            top_->move(std::max(r.left(), screen.left()), std::max(r.top(), screen.top()));
         } else if (w_.kind() == core::WindowKind::Main && (w_.width() <= 0 || w_.height() <= 0)) {
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             top_->resize(std::min(1000, screen.width()), std::min(820, screen.height()));
@@ -769,6 +1034,8 @@ void WindowView::giveFirstFocus() {
         QWidget* w = widget(c->name());
         if (!w || !w->isEnabled() || !w->isVisibleTo(top_))
             continue;
+        if (dynamic_cast<core::OptionButton*>(c) && !(w->focusPolicy() & Qt::TabFocus))
+            continue;  // a group is entered at its selected option
         if (bodyHeight_ > 0 && w->mapTo(body_, QPoint(0, 0)).y() >= clip_->height())
             continue;
         if (auto* tb = dynamic_cast<core::TextBox*>(c)) {
@@ -834,7 +1101,11 @@ bool WindowView::keyPressed(core::TextBox& tb, QWidget* edit, QEvent* ev) {
     if (!*alive)
         return true;  // the key closed the window
     auto* e = static_cast<QLineEdit*>(edit);
-    if (result == 0 || result == 13 || result == 27)
+    if (result == 27) {
+        w_.escape();
+        return true;
+    }
+    if (result == 0 || result == 13)
         return true;
     if (result == typed)
         return false;  // the line edit does what the key does

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QSize>
 
 #include "core/controls.h"
 #include "core/window.h"
@@ -15,6 +16,9 @@
 
 class QEvent;
 class QGridLayout;
+class QLayout;
+class QRadioButton;
+class QScrollArea;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -82,8 +86,15 @@ class WindowView {
     void arrange();
     void arrangeTable(std::vector<core::Control*>& rest);
     void arrangeAuto(QGridLayout* grid, int row, std::vector<core::Control*> controls);
+    void bindAccessKeys();
+    void orderTabs();
     void applyWindowState();
     void fitSize();
+    void fitIntoRoom();
+
+    // Keyboard in option groups: one Tab stop per group, arrow keys select inside it.
+    void refreshTabStop(const core::OptionGroup& g);
+    bool arrowInGroup(core::OptionButton& c, QEvent* e);
 
     // Focus between the model and the line edits.
     void modelFocusRequested(core::TextBox& tb, QWidget* edit);
@@ -98,19 +109,25 @@ class WindowView {
     Alive alive_;
     std::unique_ptr<QObject> guard_;  // context of every connection: gone with the view
     QPointer<QWidget> top_;
-    QWidget* page_ = nullptr;    // menu bar + clip box
-    QWidget* clip_ = nullptr;    // shows the body, cut at the window's height
-    QWidget* body_ = nullptr;    // the controls
-    QWidget* status_ = nullptr;  // Main: the status boxes
+    QWidget* page_ = nullptr;        // menu bar + scroll area
+    QScrollArea* scroll_ = nullptr;  // scrolls the clip box when the screen is too small for it
+    QWidget* clip_ = nullptr;        // shows the body, cut at the window's height
+    QWidget* body_ = nullptr;        // the controls
+    QWidget* status_ = nullptr;      // Main: the status boxes
     QMdiArea* mdi_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, QMenu*, std::less<>> menus_;
+    std::map<const core::OptionGroup*, std::vector<std::pair<core::OptionButton*, QRadioButton*>>>
+        groups_;
     std::vector<QPointer<QObject>> hooks_;
     core::TextBox* modelFocus_ = nullptr;  // the text box the model was told has the focus
     bool movingFocus_ = false;             // the view itself moves the Qt focus
     bool everShown_ = false;
     int bodyHeight_ = 0;  // natural height of the body when the window cuts it off, else 0
+    // The model's size (twips) and the window's size at the last fitting to the content.
+    int fittedWidth_ = 0, fittedHeight_ = 0;
+    QSize fittedTop_;
 };
 
 }  // namespace ui

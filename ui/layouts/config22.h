@@ -125,4 +125,15 @@ inline constexpr Place kFrmConfig22[] = {
     {"Cancel", "buttons", 0, 7},
 };
 
+// The buttons take R W D P F E A C and the main menu F K O H; "Work:" has no letter left.
+inline constexpr AccessKey kFrmConfig22Keys[] = {
+    {"Label1", "txtSerial", 'N'},       // Serial Number
+    {"Label4", "txtFieldValue", 'L'},   // Cal. Coeff.
+    {"Label10", "txtTestResult", 'U'},  // Detector Test Result
+    {"Label22", "txtGM", 'V'},          // Service Counter
+    {"Label11", "TxtID", 'I'},         {"Label15", "txtMemo", 'M'}, {"Label12", "txtAl_0", '1'},
+    {"Label13", "txtAl_1", '2'},       {"Label17", "txtDral", 'S'},  // Dose Rate
+    {"Label19", "txtTimerAl", 'T'},
+};
+
 }  // namespace ui::layouts

@@ -12,14 +12,14 @@ namespace ui {
 namespace {
 // One line per window that has a table of its own.
 constexpr Layout kLayouts[] = {
-    {"frmSettings", layouts::kFrmSettings},
+    {"frmSettings", layouts::kFrmSettings, layouts::kFrmSettingsKeys},
     {"frmConfirm", layouts::kFrmConfirm},
-    {"frmCheckPassword", layouts::kFrmCheckPassword},
-    {"frmpassword", layouts::kFrmpassword},
+    {"frmCheckPassword", layouts::kFrmCheckPassword, layouts::kFrmCheckPasswordKeys},
+    {"frmpassword", layouts::kFrmpassword, layouts::kFrmpasswordKeys},
     {"frmInsert", layouts::kFrmInsert},
     {"frmAbout", layouts::kFrmAbout},
     {"frmSimulator", layouts::kFrmSimulator},
-    {"frmConfig22", layouts::kFrmConfig22},
+    {"frmConfig22", layouts::kFrmConfig22, layouts::kFrmConfig22Keys},
     {"frmDefConfig", layouts::kFrmDefConfig},
     {"frmDefSet1", layouts::kFrmDefSet},
     {"frmDefSet2", layouts::kFrmDefSet},

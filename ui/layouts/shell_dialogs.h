@@ -15,6 +15,10 @@ inline constexpr Place kFrmSettings[] = {
     {"Label1", "Frame2", 0, 0},     {"txtCalCertFile", "Frame2", 0, 1},
 };
 
+inline constexpr AccessKey kFrmSettingsKeys[] = {
+    {"Label1", "txtCalCertFile", 'N'},  // File Name
+};
+
 inline constexpr Place kFrmConfirm[] = {
     {"lblConfirm", "", 0, 0, 2, 1, Align::Center},
     {"Command1", "", 1, 0},
@@ -28,10 +32,27 @@ inline constexpr Place kFrmCheckPassword[] = {
     {"cmdCancel", "", 1, 1, 1, 1, Align::Right},
 };
 
+inline constexpr AccessKey kFrmCheckPasswordKeys[] = {
+    {"lblCheckPassword", "txtCheckPassword", 'P'},
+};
+
+// The program's own OK (pressed after the verification, never shown) lies under the visible
+// one that does what Enter does.
 inline constexpr Place kFrmpassword[] = {
-    {"lblPassword", "", 0, 0}, {"txtPassword", "", 0, 1},
-    {"lblNew", "", 1, 0},      {"txtNew", "", 1, 1},
-    {"cmdOK", "", 2, 0},       {"cmdCancel", "", 2, 1, 1, 1, Align::Right},
+    {"lblPassword", "", 0, 0},
+    {"txtPassword", "", 0, 1},
+    {"lblNew", "", 1, 0},
+    {"txtNew", "", 1, 1},
+    {"buttons", "", 2, 0, 2, 1, Align::Right},
+    {"cmdEnter", "buttons", 0, 0},
+    {"cmdOK", "buttons", 0, 0},
+    {"cmdCancel", "buttons", 0, 1},
+};
+
+// "New Password :" becomes "Verify Password:" and "New Password:": W is in all three.
+inline constexpr AccessKey kFrmpasswordKeys[] = {
+    {"lblPassword", "txtPassword", 'P'},
+    {"lblNew", "txtNew", 'W'},
 };
 
 inline constexpr Place kFrmInsert[] = {

@@ -1,0 +1,207 @@
+// The KEL-20/30 window driven by the keyboard alone, in the real program on the simulator:
+// Tab walks the controls in the order they are seen, each option group is one Tab stop with the
+// arrow keys inside, the text boxes answer the access keys of their labels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "app/program.h"
+#include "shell/main_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KeyboardTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tkv-keys-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "TKV3_80.INI", std::ios::binary)
+            << "COM1\r\nFile:report.txt\r\ncertificates.txt\r\n";
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    // The program in factory mode with the certificate button, a dosimeter of `family` read.
+    std::unique_ptr<app::Program> startWith(sim::Family family) {
+        app::Options o;
+        o.simulate = true;
+        o.simulatedFamily = family;
+        o.shellArgs = {"TOLMA", "Y"};
+        auto program = std::make_unique<app::Program>(o, dir_.string());
+        EXPECT_TRUE(program->start());
+        ui::QtHost& host = program->host();
+        const double end = host.now() + 15;
+        auto& w = program->config22();
+        while (!(program->state().DosimeterPresent && w.ReadKEL.enabled()) && host.now() < end)
+            host.processEvents(0.05);
+        EXPECT_TRUE(program->state().DosimeterPresent);
+        QWidget* frame = host.widget(program->shell().mainWindow());
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        return program;
+    }
+
+    static std::string focused() {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() : std::string("(none)");
+    }
+
+    // Presses a key on the focused widget and notes "KEY -> FOCUS".
+    std::string press(Qt::Key key, const char* name, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        QApplication::processEvents();
+        const std::string now = focused();
+        walk_.push_back(std::string(name) + " -> " + now);
+        reached_.insert(now);
+        return now;
+    }
+
+    // Tab until the focus comes back to where it started; the names in order.
+    std::vector<std::string> tabRound() {
+        const std::string start = focused();
+        std::vector<std::string> seen;
+        for (int i = 0; i < 80; ++i) {
+            const std::string now = press(Qt::Key_Tab, "Tab");
+            if (now == start)
+                return seen;
+            seen.push_back(now);
+        }
+        ADD_FAILURE() << "Tab never came back to " << start;
+        return seen;
+    }
+
+    // Every control of the window that takes the focus and is usable now.
+    static std::set<std::string> usable(QWidget* top) {
+        std::set<std::string> names;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                 qobject_cast<QListWidget*>(w);
+            if (control && w->isEnabled() && w->isVisible() && !w->objectName().isEmpty())
+                names.insert(w->objectName().toStdString());
+        }
+        return names;
+    }
+
+    void printWalk(const std::string& title) {
+        std::cout << "Keyboard walk, " << title << ":\n";
+        for (const std::string& step : walk_)
+            std::cout << "  " << step << "\n";
+        walk_.clear();
+    }
+
+    fs::path dir_;
+    std::vector<std::string> walk_;
+    std::set<std::string> reached_;
+};
+
+TEST_F(KeyboardTest, TabArrowsAndAccessKeysReachEveryControlOfTheKel2030Window) {
+    auto program = startWith(sim::Family::Kel2030);
+    ui::QtHost& host = program->host();
+    auto& w = program->config22();
+    QWidget* top = host.widget(w);
+    ASSERT_NE(top, nullptr);
+
+    // The factory unlock of the serial number, typed on a button (the window previews keys).
+    top->findChild<QWidget*>("Cancel")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "JUV");
+    ASSERT_TRUE(w.txtSerial.enabled());
+
+    // Access keys of the text boxes' labels.
+    const std::vector<std::pair<Qt::Key, std::string>> keys = {
+        {Qt::Key_V, "txtGM"},     {Qt::Key_I, "TxtID"},   {Qt::Key_M, "txtMemo"},
+        {Qt::Key_1, "txtAl_0"},   {Qt::Key_S, "txtDral"}, {Qt::Key_T, "txtTimerAl"},
+        {Qt::Key_N, "txtSerial"},
+    };
+    for (const auto& [key, box] : keys) {
+        const std::string name = "Alt+" + QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(press(key, name.c_str(), Qt::AltModifier), box);
+    }
+    // Alt+2 belongs to the second dose alarm, hidden in Stand Alone mode: nothing moves.
+    EXPECT_EQ(press(Qt::Key_2, "Alt+2", Qt::AltModifier), "txtSerial");
+    printWalk("access keys (Stand Alone, factory mode, serial unlocked)");
+
+    // Tab from the serial number round the window, in the order it is seen: identity, counters,
+    // alarms, the option groups (one stop each, at the selected option), settings, buttons.
+    const std::vector<std::string> round = tabRound();
+    printWalk("Tab from txtSerial (Stand Alone)");
+    const std::vector<std::string> expected = {
+        "txtGM",         "txtWork",      "TxtID",
+        "txtMemo",       "txtAl_0",      "txtDral",
+        "txtTimerAl",    "chkDoseAlarm", "chkDoseRateAlarm",
+        "optStandAlone", "optSv",        "OptState_0",
+        "chkChirp_on",   "optChrp0",     "Check1",
+        "Check2",        "Check3",       "chkButton",
+        "chkAlarmAck",   "chkDoseClear", "chkBatterytest",
+        "chkSwitch",     "chkChirp",     "chkDisplay",
+        "ReadKEL",       "Okei",         "cmdResetDose",
+        "cmdPrint",      "cmdFF",        "cmdCertificate",
+        "cmdCalibrate",  "Cancel",
+    };
+    EXPECT_EQ(round, expected);
+    // Shift+Tab goes back the same way.
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "Cancel");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "cmdCalibrate");
+
+    // Inside each group the arrow keys move and select, round the end.
+    top->findChild<QWidget*>("OptState_0")->setFocus(Qt::TabFocusReason);
+    for (const char* next : {"OptState_1", "OptState_2", "OptState_3", "OptState_0"})
+        EXPECT_EQ(press(Qt::Key_Down, "Down"), next);
+    EXPECT_EQ(press(Qt::Key_Up, "Up"), "OptState_3");
+    EXPECT_TRUE(w.OptState_3.value());
+    EXPECT_EQ(press(Qt::Key_Left, "Left"), "OptState_2");
+    EXPECT_TRUE(w.OptState_2.value());
+    top->findChild<QWidget*>("optChrp0")->setFocus(Qt::TabFocusReason);
+    for (const char* next : {"optChrp1", "optChrp2", "optChrp3", "optChrp4", "optChrp0"})
+        EXPECT_EQ(press(Qt::Key_Right, "Right"), next);
+    top->findChild<QWidget*>("optSv")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Down, "Down"), "optR");
+    EXPECT_EQ(w.lblUnit_0.caption(), "mR");  // a selection by key is a click
+    EXPECT_EQ(press(Qt::Key_Up, "Up"), "optSv");
+    // The group is now entered at its new selection.
+    top->findChild<QWidget*>("OptState_2")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "chkChirp_on");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "OptState_2");
+    // Mode: System shows the second dose alarm, which Tab and Alt+2 then reach.
+    top->findChild<QWidget*>("optStandAlone")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Down, "Down"), "optSystem");
+    ASSERT_TRUE(w.optSystem.value());
+    EXPECT_EQ(press(Qt::Key_2, "Alt+2", Qt::AltModifier), "txtAl_1");
+    printWalk("arrows in the option groups, then System mode");
+
+    top->findChild<QWidget*>("txtAl_0")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "txtAl_1");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "txtDral");
+    printWalk("Tab in System mode");
+
+    // Every control that can be used in either mode was reached by a key.
+    std::set<std::string> missing;
+    for (const std::string& name : usable(top)) {
+        if (!reached_.count(name))
+            missing.insert(name);
+    }
+    EXPECT_TRUE(missing.empty()) << "not reached: " << *missing.begin();
+}
+
+}  // namespace

@@ -131,6 +131,18 @@ class Scroller final : public QScrollArea {
     }
 };
 
+// The room a top-level window has for its client area: the free part of its screen less the
+// frame a window manager adds (until that is known, a title bar and borders as a child window's).
+QSize clientRoom(const QWidget* top) {
+    const QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    QSize frame = top->frameGeometry().size() - top->geometry().size();
+    if (!top->isVisible() || (frame.width() <= 0 && frame.height() <= 0)) {
+        const int border = top->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        frame = QSize(2 * border, top->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    }
+    return screen->availableGeometry().size() - frame;
+}
+
 // The widgets of a layout that take the focus, in reading order: row by row, and column by
 // column within a row, each panel or frame read whole where it sits.
 void collectTabOrder(QLayout* l, std::vector<QWidget*>& out) {
@@ -972,11 +984,7 @@ void WindowView::fitIntoRoom() {
             return;
         room = sub->mdiArea()->viewport()->size();
     } else {
-        const QScreen* screen = top_->screen() ? top_->screen() : QGuiApplication::primaryScreen();
-        const QRect r = screen->availableGeometry();
-        // the frame a window manager adds: a title bar
-        const int title = top_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        room = QSize(r.width(), r.height() - title);
+        room = clientRoom(top_);
     }
     if (room.width() <= 0 || room.height() <= 0)
         return;
@@ -1011,8 +1019,8 @@ void WindowView::show() {
             r.moveCenter(screen.center());
             top_->move(std::max(r.left(), screen.left()), std::max(r.top(), screen.top()));
         } else if (w_.kind() == core::WindowKind::Main && (w_.width() <= 0 || w_.height() <= 0)) {
-            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            top_->resize(std::min(1000, screen.width()), std::min(820, screen.height()));
+            const QSize room = clientRoom(top_);
+            top_->resize(std::min(1000, room.width()), std::min(820, room.height()));
         }
     }
     top_->show();

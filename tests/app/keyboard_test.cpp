@@ -15,15 +15,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/program.h"
 #include "shell/main_window.h"
+#include "shell/password_window.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +205,84 @@ TEST_F(KeyboardTest, TabArrowsAndAccessKeysReachEveryControlOfTheKel2030Window) 
             missing.insert(name);
     }
     EXPECT_TRUE(missing.empty()) << "not reached: " << *missing.begin();
+}
+
+// Plays the user's part in the modal dialog named `name` each time it comes up.
+class Operator {
+  public:
+    Operator(QString name, std::function<void(QWidget*)> act)
+        : name_(std::move(name)), act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && w->objectName() == name_ && w != last_) {
+                last_ = w;
+                ++handled;
+                act_(w);
+            }
+        });
+        timer_.start();
+    }
+    int handled = 0;
+
+  private:
+    QString name_;
+    std::function<void(QWidget*)> act_;
+    QWidget* last_ = nullptr;
+    QTimer timer_;
+};
+
+TEST_F(KeyboardTest, ChangePasswordTakesEnterAsOkAndEscapeAsCancel) {
+    std::ofstream(dir_ / "TKV3_80P.INI", std::ios::binary) << "OLD\r\n";
+    app::Options o;
+    o.simulate = true;
+    app::Program program(o, dir_.string());
+    ASSERT_TRUE(program.start());
+    const auto readFile = [&] {
+        std::ifstream in(dir_ / "TKV3_80P.INI", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // Escape in the box: the dialog closes, nothing changes.
+    {
+        Operator op("frmpassword", [](QWidget* d) {
+            auto* current = d->findChild<QLineEdit*>("txtPassword");
+            EXPECT_TRUE(current->hasFocus());
+            QTest::keyClicks(current, "old");
+            QTest::keyClick(current, Qt::Key_Escape);
+        });
+        program.shell().openChangePassword();
+        EXPECT_EQ(op.handled, 1);
+    }
+    EXPECT_EQ(readFile(), "OLD\r\n");
+    EXPECT_FALSE(program.shell().passwordWindow().loaded());
+
+    // Enter in the boxes, and Enter on the OK button reached by Tab.
+    std::vector<std::string> focus;
+    {
+        Operator op("frmpassword", [&](QWidget* d) {
+            const auto focused = [&] {
+                focus.push_back(QApplication::focusWidget()->objectName().toStdString());
+            };
+            QTest::keyClicks(QApplication::focusWidget(), "old");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focused();
+            QTest::keyClicks(QApplication::focusWidget(), "new");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focused();
+            EXPECT_TRUE(d->findChild<QPushButton*>("cmdEnter")->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focused();
+            EXPECT_EQ(d->findChild<QLabel*>("lblNew")->text(), "Verify Password:");
+            QTest::keyClicks(QApplication::focusWidget(), "new");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        program.shell().openChangePassword();
+        EXPECT_EQ(op.handled, 1);
+    }
+    EXPECT_EQ(focus, (std::vector<std::string>{"txtNew", "cmdEnter", "txtNew"}));
+    EXPECT_EQ(readFile(), "NEW\r\n");
+    EXPECT_EQ(program.state().Password, "NEW");
 }
 
 }  // namespace

@@ -162,4 +162,48 @@ TEST_F(ChangePassword, ReopenedDialogStartsAfresh) {
     EXPECT_EQ(state.Password, "OLD");
 }
 
+TEST_F(ChangePassword, TheVisibleOkDoesWhatEnterDoesAtEachStep) {
+    start("OLD");
+    openWith([this](shell::PasswordWindow& d) {
+        EXPECT_TRUE(d.cmdEnter.visible());
+        EXPECT_FALSE(d.cmdOK.visible());  // the program's own OK stays hidden
+        d.txtPassword.typeText("olx");
+        d.cmdEnter.click();
+        ASSERT_NE(lastMessage(), nullptr);
+        EXPECT_EQ(lastMessage()->text, "Illegal Password");
+        EXPECT_EQ(d.txtPassword.text(), "");
+        EXPECT_TRUE(d.txtPassword.focusRequested());  // back to the box for another try
+        d.txtPassword.typeText("old");
+        d.cmdEnter.click();
+        EXPECT_EQ(d.entryStep(), 1);
+        EXPECT_TRUE(d.txtNew.focusRequested());
+        d.txtNew.typeText("new");
+        d.cmdEnter.click();
+        EXPECT_EQ(d.entryStep(), 2);
+        EXPECT_EQ(d.lblNew.caption(), "Verify Password:");
+        d.txtNew.typeText("new");
+        d.cmdEnter.click();
+    });
+    EXPECT_EQ(state.Password, "NEW");
+    EXPECT_EQ(dir.read("TKV3_80P.INI"), "NEW\r\n");
+    EXPECT_FALSE(shell.passwordWindow().loaded());
+}
+
+TEST_F(ChangePassword, EscapeIsCancelAtEveryStep) {
+    start("OLD");
+    for (int steps = 0; steps < 3; ++steps) {
+        openWith([steps](shell::PasswordWindow& d) {
+            if (steps >= 1)
+                d.txtPassword.typeText("OLD\r");
+            if (steps >= 2)
+                d.txtNew.typeText("NEW\r");
+            EXPECT_EQ(d.entryStep(), steps);
+            d.escape();
+            EXPECT_FALSE(d.loaded());
+        });
+        EXPECT_EQ(state.Password, "OLD");
+        EXPECT_EQ(dir.read("TKV3_80P.INI"), "OLD\r\n");
+    }
+}
+
 }  // namespace

@@ -8,10 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -428,6 +433,138 @@ TEST_F(WindowViewTest, ClosingTheWindowUnloadsIt) {
     host.widget(c)->close();
     EXPECT_FALSE(c.loaded());
     EXPECT_EQ(unloads, 1);
+}
+
+TEST_F(WindowViewTest, AnOptionGroupIsOneTabStopWithArrowKeysInside) {
+    int svClicks = 0;
+    w.optSv.onClick = [&] { ++svClicks; };
+    w.optR.setValue(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.widget(w)));
+    auto* sv = find<QRadioButton>(host, w, "optSv");
+    auto* r = find<QRadioButton>(host, w, "optR");
+    // The group is entered at its selected option.
+    EXPECT_EQ(r->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(sv->focusPolicy(), Qt::ClickFocus);
+    r->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(r, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<QCheckBox>(host, w, "chkChirp_on"));
+    // An arrow key moves inside the group and selects, as a click does.
+    r->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(r, Qt::Key_Up);
+    EXPECT_TRUE(sv->hasFocus());
+    EXPECT_TRUE(w.optSv.value());
+    EXPECT_FALSE(w.optR.value());
+    EXPECT_EQ(svClicks, 1);
+    EXPECT_EQ(sv->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(r->focusPolicy(), Qt::ClickFocus);
+    // An option that cannot be used is passed over.
+    w.optR.setEnabled(false);
+    QTest::keyClick(sv, Qt::Key_Down);
+    EXPECT_TRUE(sv->hasFocus());
+    EXPECT_FALSE(w.optR.value());
+}
+
+TEST_F(WindowViewTest, EnterPressesTheFocusedButton) {
+    int writes = 0;
+    w.Okei.onClick = [&] { ++writes; };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.widget(w)));
+    auto* write = find<QPushButton>(host, w, "Okei");
+    write->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(write, Qt::Key_Return);
+    EXPECT_EQ(writes, 1);
+    w.Okei.setEnabled(false);
+    QTest::keyClick(write, Qt::Key_Return);
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(WindowViewTest, EscapePressesTheCancelButtonIfTheWindowHasOne) {
+    int cancels = 0;
+    w.Cancel.onClick = [&] { ++cancels; };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.widget(w)));
+    auto* edit = find<QLineEdit>(host, w, "txtAl_0");
+    auto* write = find<QPushButton>(host, w, "Okei");
+    // Without one, Escape does nothing: the dialog stays.
+    QTest::keyClick(write, Qt::Key_Escape);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(w.loaded());
+    EXPECT_TRUE(host.widget(w)->isVisible());
+    EXPECT_EQ(cancels, 0);
+    w.setCancelButton(&w.Cancel);
+    QTest::keyClick(write, Qt::Key_Escape);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+    // A key filter that takes Escape keeps it.
+    w.txtAl0.onKeyPress = [](int& key) {
+        if (key == 27)
+            key = 0;
+    };
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+    w.Cancel.setVisible(false);
+    QTest::keyClick(write, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+}
+
+// The buttons in the other order than they were made in, and an access key for the second box.
+constexpr ui::Place kReorderedTable[] = {
+    {"buttons", "", 1, 0},
+    {"Cancel", "buttons", 0, 0},
+    {"Okei", "buttons", 0, 1},
+};
+constexpr ui::AccessKey kSampleKeys[] = {{"Label1", "txtAl_1", 'N'}};
+
+TEST_F(WindowViewTest, TabFollowsTheTableAndAccessKeysFocusTheirBoxes) {
+    const ui::Layout layout{"frmSample", kReorderedTable, kSampleKeys};
+    core::FakeHost fake;
+    Sample s(fake);
+    ui::WindowView view(s, &layout, nullptr);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.topLevel()));
+    view.widget("Cancel")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.widget("Cancel"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.widget("Okei"));
+
+    // The caption stays as the window says; Alt+N moves to the box the label names.
+    auto* label = qobject_cast<QLabel*>(view.widget("Label1"));
+    EXPECT_EQ(label->text(), "Serial Number:");
+    QTest::keyClick(view.widget("Okei"), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view.widget("txtAl_1"));
+    // A hidden label, or a box that cannot take the focus, takes no key.
+    view.widget("Okei")->setFocus(Qt::TabFocusReason);
+    s.txtAl1.setEnabled(false);
+    QTest::keyClick(view.widget("Okei"), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view.widget("Okei"));
+    s.txtAl1.setEnabled(true);
+    s.Label1.setVisible(false);
+    QTest::keyClick(view.widget("Okei"), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view.widget("Okei"));
+}
+
+TEST_F(WindowViewTest, AChildWindowLargerThanTheAreaFitsItAndScrolls) {
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(220, 160);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    core::FakeHost fake;
+    Sample s(fake, core::WindowKind::Child);
+    ui::WindowView view(s, nullptr, area);
+    view.show();
+    QWidget* sub = view.topLevel();
+    EXPECT_LE(sub->width(), area->viewport()->width());
+    EXPECT_LE(sub->height(), area->viewport()->height());
+    auto* scroll = sub->findChild<QScrollArea*>("scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    // A control that gets the focus is scrolled into view.
+    QWidget* last = view.widget("Cancel");
+    last->setFocus(Qt::TabFocusReason);
+    const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(seen));
 }
 
 }  // namespace

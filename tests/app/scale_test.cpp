@@ -1,0 +1,145 @@
+// The windows at the display scale the test runs under (QT_SCALE_FACTOR, set per test in CMake
+// on a 1280x1024 screen): nothing overlaps, no caption is cut, and a window larger than its room
+// is made to fit it and scrolls to every control.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include "app/program.h"
+#include "shell/main_window.h"
+#include "ui/window_view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shown {
+    std::string name;
+    QWidget* widget;
+};
+
+// The visible widgets of the window's controls.
+std::vector<Shown> shownControls(const core::Window& w, const ui::WindowView& view) {
+    std::vector<Shown> out;
+    for (const core::Control* c : w.controls()) {
+        QWidget* widget = view.widget(c->name());
+        if (widget && widget->isVisible())
+            out.push_back({c->name(), widget});
+    }
+    return out;
+}
+
+// No two controls overlap (a frame holds its own), and every caption has the room it needs.
+void expectLaidOut(const core::Window& w, const ui::WindowView& view) {
+    const std::vector<Shown> shown = shownControls(w, view);
+    QWidget* top = view.topLevel();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Shown& a = shown[i];
+        const QRect ra(a.widget->mapTo(top, QPoint(0, 0)), a.widget->size());
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown& b = shown[j];
+            if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget))
+                continue;
+            const QRect rb(b.widget->mapTo(top, QPoint(0, 0)), b.widget->size());
+            EXPECT_FALSE(ra.intersects(rb)) << w.name() << ": " << a.name << " overlaps " << b.name;
+        }
+        if (qobject_cast<QLabel*>(a.widget) || qobject_cast<QAbstractButton*>(a.widget)) {
+            const QSize need = a.widget->minimumSizeHint();
+            EXPECT_GE(a.widget->width(), need.width()) << w.name() << ": " << a.name << " is cut";
+            EXPECT_GE(a.widget->height(), need.height()) << w.name() << ": " << a.name << " is cut";
+        }
+    }
+}
+
+class ScaleTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tkv-scale-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "TKV3_80.INI", std::ios::binary)
+            << "COM1\r\nFile:report.txt\r\ncertificates.txt\r\n";
+        std::cout << "scale " << qgetenv("QT_SCALE_FACTOR").toStdString() << ", screen "
+                  << QGuiApplication::primaryScreen()->availableGeometry().width() << "x"
+                  << QGuiApplication::primaryScreen()->availableGeometry().height()
+                  << " logical pixels\n";
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    fs::path dir_;
+};
+
+TEST_F(ScaleTest, EveryDialogFitsTheScreenWithoutOverlapsOrCutCaptions) {
+    app::Options o;
+    o.simulate = true;
+    o.shellArgs = {"TOLMA", "Y"};  // factory mode: the settings dialog at its largest
+    app::Program program(o, dir_.string());
+    ASSERT_TRUE(program.start());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<core::Window*> windows = program.shell().windows();
+    windows.push_back(program.panel());
+    for (core::Window* w : windows) {
+        if (w->kind() != core::WindowKind::Dialog)
+            continue;
+        ui::WindowView view(*w, ui::findLayout(w->name()), nullptr);
+        view.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(view.topLevel()->frameGeometry())) << w->name();
+        expectLaidOut(*w, view);
+    }
+}
+
+TEST_F(ScaleTest, TheKel2030WindowFitsTheMainWindowAndScrollsToEveryControl) {
+    app::Options o;
+    o.simulate = true;
+    o.simulatedFamily = sim::Family::Kel2232;  // System mode: both dose alarms shown
+    o.shellArgs = {"TOLMA", "Y"};              // factory mode: every button shown
+    app::Program program(o, dir_.string());
+    ASSERT_TRUE(program.start());
+    ui::QtHost& host = program.host();
+    auto& w = program.config22();
+    const double end = host.now() + 15;
+    while (!(program.state().DosimeterPresent && w.ReadKEL.enabled()) && host.now() < end)
+        host.processEvents(0.05);
+    ASSERT_TRUE(program.state().DosimeterPresent);
+    host.processEvents(0.2);  // the layout follows the texts just read
+
+    QWidget* frame = host.widget(program.shell().mainWindow());
+    const QRect fg = frame->frameGeometry();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(fg))
+        << fg.x() << "," << fg.y() << " " << fg.width() << "x" << fg.height();
+    QMdiArea* area = host.mdiArea();
+    QWidget* sub = host.widget(w);
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+        << sub->width() << "x" << sub->height() << " in " << area->viewport()->width() << "x"
+        << area->viewport()->height();
+    const ui::WindowView& view = *host.view(w);
+    expectLaidOut(w, view);
+
+    auto* scroll = sub->findChild<QScrollArea*>("scroll");
+    ASSERT_NE(scroll, nullptr);
+    for (const Shown& s : shownControls(w, view)) {
+        scroll->ensureWidgetVisible(s.widget, 0, 0);
+        const QRect r(s.widget->mapTo(scroll->viewport(), QPoint(0, 0)), s.widget->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(r)) << s.name << " cannot be scrolled to";
+    }
+}
+
+}  // namespace

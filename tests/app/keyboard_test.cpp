@@ -214,8 +214,10 @@ class Operator {
         : name_(std::move(name)), act_(std::move(act)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // Once the dialog is shown and active: the keys go where the focus is.
             QWidget* w = QApplication::activeModalWidget();
-            if (w && w->objectName() == name_ && w != last_) {
+            if (w && w->objectName() == name_ && w != last_ && QApplication::activeWindow() == w &&
+                QApplication::focusWidget()) {
                 last_ = w;
                 ++handled;
                 act_(w);

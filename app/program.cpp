@@ -46,6 +46,11 @@ Program::Program(Options options, std::string dir)
         return *config22_;
     });
     presets_ = std::make_unique<kel2030::PresetWindows>(*host_, state_, *config22_, dir);
+    // The shared dialogs the configuration windows ask through.
+    calibration_ = std::make_unique<calibration::Procedure>(
+        *host_, state_, *session_, [this] { return shell_->checkPassword(); });
+    config22_->confirm = [this](const std::string& question) { return shell_->confirm(question); };
+    config22_->setCalibration(*calibration_);
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
@@ -59,6 +64,7 @@ Program::~Program() {
     panel_.reset();
     presets_.reset();
     config22_.reset();
+    calibration_.reset();
     shell_.reset();
     session_.reset();
     link_.reset();

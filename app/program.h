@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/sim_panel.h"
+#include "calibration/procedure.h"
 #include "core/clock.h"
 #include "core/shared_state.h"
 #include "device/registry.h"
@@ -43,6 +44,7 @@ class Program {
     sim::Reader* reader() { return reader_.get(); }  // simulating only
     SimPanel* panel() { return panel_.get(); }       // simulating only
     kel2030::Config22Window& config22() { return *config22_; }
+    calibration::Procedure& calibration() { return *calibration_; }
 
   private:
     Options options_;
@@ -55,6 +57,7 @@ class Program {
     device::Registry registry_;
     std::unique_ptr<shell::Shell> shell_;
     kel2030::Driver kel2030Driver_;
+    std::unique_ptr<calibration::Procedure> calibration_;
     std::unique_ptr<kel2030::Config22Window> config22_;
     std::unique_ptr<kel2030::PresetWindows> presets_;
     std::unique_ptr<SimPanel> panel_;

@@ -13,8 +13,4 @@ std::string CalibrationCode(FieldUnit unit, int32_t fieldValue, const FieldScali
     return static_cast<char>(unit) + codec::Hex6(sent);
 }
 
-std::string CalibrationCommand(std::string_view code) {
-    return "W_C" + std::string(code);
-}
-
 }  // namespace calibration

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "calibration/field_value.h"
 
@@ -18,8 +17,5 @@ struct FieldScaling {
 // The unit letter followed by six upper-case hex digits of the field value times the family's
 // scale: 3000 µSv/h at scale 1 is "S000BB8".
 std::string CalibrationCode(FieldUnit unit, int32_t fieldValue, const FieldScaling& scaling);
-
-// "W_C" + code: the calibration command, before it is framed.
-std::string CalibrationCommand(std::string_view code);
 
 }  // namespace calibration

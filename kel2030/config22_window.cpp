@@ -130,6 +130,14 @@ void Config22Window::wireButtonsAndTimers() {
         if (!conversing())
             Write();
     };
+    cmdResetDose.onClick = [this] {
+        if (!conversing())
+            ResetDose();
+    };
+    cmdCalibrate.onClick = [this] {
+        if (!conversing())
+            Calibrate();
+    };
     Cancel.onClick = [this] { close(); };
 
     Timer2.onTick = [this] { clockTick(); };

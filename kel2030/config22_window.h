@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "calibration/procedure.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
@@ -180,10 +181,17 @@ class Config22Window : public core::Window {
     // Menu Quick, "Configuration 1".."Configuration 5": shows preset window 1..5 modally; the
     // menu item then runs the three rule procedures.
     std::function<void(int set)> onPreset;
+    // The shared yes/cancel question (frmConfirm): true for "Yes". Without it nothing is reset.
+    std::function<bool(const std::string& question)> confirm;
+    // The calibration procedure both configuration windows share; without it Calibrate does
+    // nothing.
+    void setCalibration(calibration::Procedure& procedure) { calibration_ = &procedure; }
 
     // Operations the other parts of the window call (presets, calibration, reset).
-    bool Read();   // the full read with the four commands; false when a command failed
-    void Write();  // the nine write commands, then the full read
+    bool Read();       // the full read with the four commands; false when a command failed
+    void Write();      // the nine write commands, then the full read
+    void ResetDose();  // the confirmed resets, then the read-back of what they clear
+    void Calibrate();  // password, field value, the calibration command and its message
     // Shows every field `reply` carries; with `restoreButtons` the buttons come back at the end.
     void DecodeReply(const std::string& reply, bool restoreButtons);
     void ShowUnits();
@@ -257,6 +265,7 @@ class Config22Window : public core::Window {
     core::StatusBox& replyBox_;
     bool designing_ = false;
     std::string typed_;  // the typed-word buffer of the serial number unlock
+    calibration::Procedure* calibration_ = nullptr;
 };
 
 // The caption's date and time: "dd.mm.yyyy hh:mm:ss".

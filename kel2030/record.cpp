@@ -83,12 +83,17 @@ ReplyFields ParseReply(std::string_view reply) {
     if (const auto q = FindTag(reply, "_Q")) {
         int64_t seconds = 0;
         const auto t = FindTag(reply, "_T");
+        std::string_view ticks;
         if (t && *t > *q + 2) {
-            const std::string_view ticks = reply.substr(*q + 2, *t - *q - 2);
-            // more than 32 bits of ticks is not a time of day; it reads as no time
-            if (ticks.size() <= 8)
-                seconds = SecondsFromTicks(hexValue(ticks));
+            ticks = reply.substr(*q + 2, *t - *q - 2);
+        } else if (!t) {
+            // the read-back after a reset carries no "_T": the field is six digits, as sent
+            ticks = Cut(reply, *q + 2, 6);
+            ticks = ticks.substr(0, ticks.find('_'));
         }
+        // more than 32 bits of ticks is not a time of day; it reads as no time
+        if (!ticks.empty() && ticks.size() <= 8)
+            seconds = SecondsFromTicks(hexValue(ticks));
         f.maxDoseRateAt = HmsText(seconds);
     }
     if (const auto p = FindTag(reply, "_L"))

@@ -41,6 +41,10 @@ std::string StatusCommand(int selectedState);
 // time, and the service counter; "_F1" ends it. "" when neither part was confirmed.
 std::string ResetCommand(bool dose, bool serviceCounter);
 
+// W_C carries the reference field in tenths of µSv/h or tenths of mR/h.
+inline constexpr int32_t kCalibrationStepsSv = 10;
+inline constexpr int32_t kCalibrationStepsR = 10;
+
 // The operator asks for the service-counter reset by typing KLOVA over the counter value, in any
 // case, with or without blanks around it.
 bool RequestsCounterReset(std::string_view serviceCounterText);

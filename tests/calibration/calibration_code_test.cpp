@@ -12,26 +12,25 @@ struct CodeCase {
     FieldUnit unit;
     int32_t value;
     FieldScaling scaling;
-    const char* command;
+    const char* code;  // W_C carries it
 };
 
 class CalibrationCodeTest : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(CalibrationCodeTest, UnitLetterAndSixHexDigitsOfTheScaledValue) {
     const CodeCase& c = GetParam();
-    EXPECT_EQ(CalibrationCommand(CalibrationCode(c.unit, c.value, c.scaling)), c.command);
+    EXPECT_EQ(CalibrationCode(c.unit, c.value, c.scaling), c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, CalibrationCodeTest,
-    ::testing::Values(CodeCase{FieldUnit::Sv, 200, kMicroSievert, "W_CS0000C8"},
-                      CodeCase{FieldUnit::Sv, 20000, kTenths, "W_CS030D40"},
-                      CodeCase{FieldUnit::R, 20, kMicroSievert, "W_CR0000C8"},
-                      CodeCase{FieldUnit::R, 20, kTenths, "W_CR0000C8"},
-                      CodeCase{FieldUnit::Sv, 3000, kMicroSievert, "W_CS000BB8"},
-                      CodeCase{FieldUnit::R, 300, kMicroSievert, "W_CR000BB8"},
-                      CodeCase{FieldUnit::Sv, 3000, kTenths, "W_CS007530"},
-                      CodeCase{FieldUnit::R, 2000, kTenths, "W_CR004E20"}));
+INSTANTIATE_TEST_SUITE_P(Families, CalibrationCodeTest,
+                         ::testing::Values(CodeCase{FieldUnit::Sv, 200, kMicroSievert, "S0000C8"},
+                                           CodeCase{FieldUnit::Sv, 20000, kTenths, "S030D40"},
+                                           CodeCase{FieldUnit::R, 20, kMicroSievert, "R0000C8"},
+                                           CodeCase{FieldUnit::R, 20, kTenths, "R0000C8"},
+                                           CodeCase{FieldUnit::Sv, 3000, kMicroSievert, "S000BB8"},
+                                           CodeCase{FieldUnit::R, 300, kMicroSievert, "R000BB8"},
+                                           CodeCase{FieldUnit::Sv, 3000, kTenths, "S007530"},
+                                           CodeCase{FieldUnit::R, 2000, kTenths, "R004E20"}));
 
 }  // namespace
 }  // namespace calibration

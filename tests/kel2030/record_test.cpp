@@ -73,8 +73,10 @@ TEST(MaxDoseRateTime, EndsAtTheFirstT) {
     EXPECT_EQ(ParseReply("#R_P000019_Q018B82_T").maxDoseRateAt, "01:00:00");
     EXPECT_EQ(ParseReply("#R_P000019_Q_T").maxDoseRateAt, "00:00:00");
     EXPECT_EQ(ParseReply("#R_Q00001C_T").maxDoseRateAt, "00:00:01");
-    // no "_T" at all: nothing to cut, the time reads zero
-    EXPECT_EQ(ParseReply("#R_Q00001C").maxDoseRateAt, "00:00:00");
+    // no "_T" at all, as in the read-back after a reset: the six digits after the tag
+    EXPECT_EQ(ParseReply("#R_Q00001C").maxDoseRateAt, "00:00:01");
+    EXPECT_EQ(ParseReply("#R_D000000_P000000_Q018B82_G0000000F").maxDoseRateAt, "01:00:00");
+    EXPECT_EQ(ParseReply("#R_D000000_Q_G0000000F").maxDoseRateAt, "00:00:00");
     // more digits than any tick count can have: read as no time, not as a crash
     EXPECT_EQ(ParseReply("#R_QFFFFFFFFFFFFFFFFFFFF_T").maxDoseRateAt, "00:00:00");
     EXPECT_FALSE(ParseReply("#R_P000019").maxDoseRateAt.has_value());

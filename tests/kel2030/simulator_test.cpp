@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calibration/procedure.h"
 #include "core/fake_host.h"
 #include "core/shared_state.h"
 #include "kel2030/config22_window.h"
@@ -270,6 +271,51 @@ TEST_F(SimulatorTest, PresetSetThenWriteWritesThePresetToTheDosimeter) {
     EXPECT_EQ(d.id, before.id);
     EXPECT_EQ(window.txtAl_0.text(), "30");  // and the re-read shows it
     EXPECT_TRUE(window.optChrp3.value());
+}
+
+TEST_F(SimulatorTest, CalibrationChangesTheCoefficientShownWhenTheDosimeterIsBack) {
+    state.FactoryCode = "TOLMA";
+    state.Password = "NONE";
+    calibration::Procedure procedure(host, state, session, [] { return true; });
+    window.setCalibration(procedure);
+    open();
+    insert(sim::Family::Kel2030);
+    const std::string before = window.txtFieldValue.text();
+    host.onModal["frmCalibrate"] = [&](core::Window&) {
+        procedure.calibrateWindow().txtFieldValue.setText("20000");
+        procedure.calibrateWindow().cmdCalibrate.click();
+    };
+    host.onModal["frmCalibMsg"] = [&](core::Window& w) {
+        host.post(5.0, [&] { reader->remove(); });
+        while (w.loaded())
+            host.processEvents(10.0);
+    };
+    window.cmdCalibrate.click();
+    EXPECT_FALSE(procedure.messageWindow().loaded());
+    host.advance(10.0);  // in the field
+    EXPECT_FALSE(state.DosimeterPresent);
+    ASSERT_TRUE(reader->reinsert());
+    EXPECT_EQ(dosimeter().calibrationValue, 200000U);
+    host.advance(3.0);
+    ASSERT_TRUE(state.DosimeterPresent);
+    EXPECT_NE(window.txtFieldValue.text(), before);
+    EXPECT_EQ(window.txtFieldValue.text(),
+              "S" + std::to_string(sim::CalibrationCoefficient(dosimeter(), 'S', 200000)));
+    EXPECT_EQ(state.CalibrationCoefficientText, window.txtFieldValue.text().substr(1));
+}
+
+TEST_F(SimulatorTest, ResetDoseAndServiceCounter) {
+    open();
+    insert(sim::Family::Kel2030);
+    window.confirm = [](const std::string&) { return true; };
+    window.txtGM.setText("KLOVA");
+    window.cmdResetDose.click();
+    EXPECT_EQ(window.lblDose.caption(), "0");
+    EXPECT_EQ(window.lblDoseRate.caption(), "0.0");
+    EXPECT_EQ(window.txtGM.text(), "0.0");
+    EXPECT_EQ(dosimeter().dose, 0U);
+    EXPECT_EQ(dosimeter().serviceCounter, 0U);
+    EXPECT_TRUE(window.ReadKEL.enabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace calibration {
 CalibrateWindow::CalibrateWindow(core::Host& host, core::SharedState& state)
     : core::Window(host, "frmCalibrate", "Calibrate KEL-20/30", core::WindowKind::Dialog),
       state_(state) {
+    setCancelButton(&cmdClose);
     optSv.onClick = [this] { showUnit(); };
     optR.onClick = [this] { showUnit(); };
     cmdCalibrate.onClick = [this] { start(); };

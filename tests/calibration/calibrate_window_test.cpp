@@ -48,6 +48,7 @@ TEST_F(CalibrateWindowTest, OpensEmptyInSvWithTheFocusInTheFieldValueBox) {
         EXPECT_EQ(window.lblUnits.caption(), "mR/h");
         window.optSv.userClick();
         EXPECT_EQ(window.lblUnits.caption(), "µSv/h");
+        EXPECT_EQ(window.cancelButton(), &window.cmdClose);  // Escape cancels
         window.cmdClose.click();
     });
     EXPECT_FALSE(window.loaded());

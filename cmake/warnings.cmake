@@ -9,9 +9,10 @@ function(tkv_warnings target)
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion
     -Wdouble-promotion -Wformat=2)
   # GCC 12 at -O3 reports overlapping memcpy inside libstdc++'s own string concatenation
-  # (GCC bug 105651), a false positive on correct code.
+  # (GCC bug 105651) and "maybe uninitialized" string members of aggregates it has just
+  # initialised (GCC bug 107138): false positives on correct code, and only in optimised builds.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
   endif()
   if(TKV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -25,6 +25,12 @@ namespace {
 
 // Received data beyond this is dropped, as a serial port's own buffer would overflow.
 constexpr size_t kMaxInput = size_t{64} * 1024;
+// What one pump call takes in at most: a buffer's worth of bytes, and a bound on the Telnet
+// commands, which cost more than the two or three bytes that carry them.
+constexpr size_t kMaxBytesPerPump = kMaxInput;
+constexpr size_t kMaxCommandsPerPump = 1024;
+// Seconds the answers to the server's negotiation may wait for room in the socket.
+constexpr double kReplyWait = 0.5;
 // TCP keep-alive: a server that vanished without closing is noticed after about 25 s.
 constexpr int kKeepIdle = 10;
 constexpr int kKeepInterval = 5;
@@ -215,7 +221,13 @@ std::string Rfc2217Port::negotiate() {
         return negotiator_.us(telnet::COM_PORT_OPTION) == OptionNegotiator::State::Yes ||
                negotiator_.them(telnet::COM_PORT_OPTION) == OptionNegotiator::State::Yes;
     };
+    // While negotiating, reading and answering the server end at the phase's deadline too.
+    struct EndPhase {
+        double& deadline;
+        ~EndPhase() { deadline = kNoDeadline; }
+    } endPhase{deadline_};
     const double deadline = monotonicSeconds() + timeouts_.negotiate;
+    deadline_ = deadline;
     while (!agreed()) {
         if (negotiator_.refusedUs(telnet::COM_PORT_OPTION)) {
             return "the server does not offer serial port control (RFC 2217)";
@@ -233,6 +245,7 @@ std::string Rfc2217Port::negotiate() {
     // we send can go out at the old speed, and a modem state the server reports on agreeing to
     // the option has arrived. A server that never confirms costs one negotiation time-out.
     const double settled = monotonicSeconds() + timeouts_.negotiate;
+    deadline_ = settled;
     while (!rtsConfirmed_) {
         const double left = settled - monotonicSeconds();
         if (left <= 0)
@@ -316,11 +329,16 @@ void Rfc2217Port::pump(int timeoutMs) {
     if (n <= 0)
         return;
 
-    std::array<char, 4096> chunk{};
-    std::string data;
-    std::vector<TelnetDecoder::Command> commands;
-    while (true) {
-        const ssize_t got = ::recv(fd_, chunk.data(), chunk.size(), MSG_DONTWAIT);
+    // One call takes in a bounded amount, chunk by chunk, and acts on each chunk before reading
+    // the next, so that the input cap, the deadline and the replies apply however fast the
+    // server sends. What is left waits in the socket for the next call.
+    std::array<char, kChunk> chunk{};
+    size_t bytes = 0;
+    size_t commands = 0;
+    while (bytes < kMaxBytesPerPump && commands < kMaxCommandsPerPump &&
+           monotonicSeconds() < deadline_) {
+        const size_t want = std::min(chunk.size(), kMaxBytesPerPump - bytes);
+        const ssize_t got = ::recv(fd_, chunk.data(), want, MSG_DONTWAIT);
         if (got == 0) {
             lose("the server closed the connection");
             return;
@@ -329,34 +347,41 @@ void Rfc2217Port::pump(int timeoutMs) {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
+                return;
             lose(systemError(errno));
             return;
         }
-        decoder_.feed(std::string_view(chunk.data(), static_cast<size_t>(got)), data, commands);
-        if (static_cast<size_t>(got) < chunk.size())
-            break;
+        bytes += static_cast<size_t>(got);
+        data_.clear();
+        commands_.clear();
+        decoder_.feed(std::string_view(chunk.data(), static_cast<size_t>(got)), data_, commands_);
+        commands += commands_.size();
+        take(data_);
+        handle(commands_);
+        if (!isOpen() || static_cast<size_t>(got) < want)
+            return;
     }
-    if (readPos_ > 0 && readPos_ == input_.size()) {
-        input_.clear();
+}
+
+void Rfc2217Port::take(std::string_view data) {
+    // Read characters are dropped once they are all read or fill a buffer's worth, so the
+    // buffer stays bounded while a reader keeps pace with a talking device.
+    if (readPos_ > 0 && (readPos_ == input_.size() || readPos_ >= kMaxInput)) {
+        input_.erase(0, readPos_);
         readPos_ = 0;
     }
     const size_t room = kMaxInput > available() ? kMaxInput - available() : 0;
-    input_.append(data, 0, std::min(room, data.size()));
-    handle(commands);
+    input_.append(data.substr(0, std::min(room, data.size())));
 }
 
 void Rfc2217Port::handle(const std::vector<TelnetDecoder::Command>& commands) {
+    // The replies to a chunk's negotiations go out together.
+    std::string replies;
     for (const TelnetDecoder::Command& c : commands) {
-        if (!isOpen())
-            return;
         switch (c.kind) {
-            case TelnetDecoder::Command::Kind::Negotiation: {
-                const std::string reply = negotiator_.receive(c.verb, c.option);
-                if (!reply.empty())
-                    sendRaw(reply);
+            case TelnetDecoder::Command::Kind::Negotiation:
+                replies += negotiator_.receive(c.verb, c.option);
                 break;
-            }
             case TelnetDecoder::Command::Kind::Subnegotiation:
                 if (c.option == telnet::COM_PORT_OPTION) {
                     if (const std::optional<bool> dsr = DsrFromNotification(c.payload)) {
@@ -372,10 +397,14 @@ void Rfc2217Port::handle(const std::vector<TelnetDecoder::Command>& commands) {
                 break;  // NOP, go-ahead and the like carry nothing for a serial line
         }
     }
+    // A socket too full to take a few bytes of answers means a server that sends without
+    // reading: it gets a short wait, not the time a write of data gets.
+    if (!replies.empty())
+        sendRaw(replies, kReplyWait);
 }
 
-bool Rfc2217Port::sendRaw(std::string_view bytes) {
-    const double deadline = monotonicSeconds() + timeouts_.send;
+bool Rfc2217Port::sendRaw(std::string_view bytes, double maxWait) {
+    const double deadline = std::min(monotonicSeconds() + maxWait, deadline_);
     while (!bytes.empty()) {
         if (!isOpen())
             return false;

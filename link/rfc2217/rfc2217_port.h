@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,13 +66,21 @@ class Rfc2217Port final : public SerialPort {
   private:
     // Takes in what the server has sent, waiting at most timeoutMs for the first of it.
     void pump(int timeoutMs);
+    // Appends received data to the input, within its cap.
+    void take(std::string_view data);
     void handle(const std::vector<TelnetDecoder::Command>& commands);
-    bool sendRaw(std::string_view bytes);
+    // Sends all of `bytes`, waiting at most maxWait seconds (and not past the phase's deadline)
+    // for room; a server that does not take them is lost.
+    bool sendRaw(std::string_view bytes, double maxWait);
+    bool sendRaw(std::string_view bytes) { return sendRaw(bytes, timeouts_.send); }
     void lose(std::string reason);
     void closeSocket();
     std::string connectTo(const ServerAddress& address);  // error text, empty on success
     std::string negotiate();                              // error text, empty on success
     size_t available() const { return input_.size() - readPos_; }
+
+    static constexpr size_t kChunk = 4096;
+    static constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
 
     Timeouts timeouts_;
     std::string device_;
@@ -84,6 +93,11 @@ class Rfc2217Port final : public SerialPort {
     OptionNegotiator negotiator_;
     std::string input_;  // received data not yet read, from readPos_
     size_t readPos_ = 0;
+    // What the decoder gives for one chunk; kept to reuse their storage.
+    std::string data_;
+    std::vector<TelnetDecoder::Command> commands_;
+    // The end of the current negotiation phase: reading and sending stop there.
+    double deadline_ = kNoDeadline;
     bool dsr_ = false;
     bool dsrChanged_ = false;
     bool rtsConfirmed_ = false;

@@ -159,7 +159,7 @@ class PrivateCupsd {
             ::_exit(127);
         }
         for (int i = 0; i < 200; ++i) {
-            if (run("lpstat -h " + server() + " -r >/dev/null 2>&1"))
+            if (answers())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -180,6 +180,17 @@ class PrivateCupsd {
     }
 
   private:
+    // cupsd takes connections once it has read its configuration
+    bool answers() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port_));
+        const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        return up;
+    }
     static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
     std::string dir_;

@@ -50,26 +50,10 @@ AlarmLevels alarmLevels(std::string_view reply, size_t p) {
 
 }  // namespace
 
-std::optional<size_t> FindTag(std::string_view reply, std::string_view tag) {
-    const size_t p = reply.find(tag);
-    if (p == std::string_view::npos)
-        return std::nullopt;
-    return p;
-}
-
-std::string_view Cut(std::string_view s, size_t start, size_t len) {
-    if (start >= s.size())
-        return {};
-    return s.substr(start, len);
-}
-
 ReplyFields ParseReply(std::string_view reply) {
     ReplyFields f;
-    auto field = [&](std::string_view tag, size_t len) -> std::optional<std::string_view> {
-        const auto p = FindTag(reply, tag);
-        if (!p)
-            return std::nullopt;
-        return Cut(reply, *p + tag.size(), len);
+    auto field = [&](std::string_view tag, size_t len) {
+        return codec::TaggedField(reply, tag, len);
     };
 
     if (auto s = field("_R", 6))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/number_text.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,10 +17,8 @@ inline constexpr std::array<std::string_view, 4> kFullRead = {"R_C_K_k_O_G_F", "
 // Read back after a reset: dose, maximum dose rate, its time and the service counter.
 inline constexpr std::string_view kResetReadBack = "R_D_P_Q_G";
 
-// 0-based position of the first occurrence of `tag` ("_K" and "_k" differ).
-std::optional<size_t> FindTag(std::string_view reply, std::string_view tag);
-// `len` characters from 0-based `start`, cut short at the end of `s` (empty beyond it).
-std::string_view Cut(std::string_view s, size_t start, size_t len);
+using codec::Cut;
+using codec::FindTag;
 
 // Eight settings or flag bits; bit 7 is the high bit of the first hex digit.
 struct Bits8 {

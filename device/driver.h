@@ -31,11 +31,12 @@ class Driver {
 
     // Resets what `what` names, then reads back the fields the reset clears: the read-back
     // reply, acknowledged, or nothing when a step failed (the window then stays locked until
-    // the dosimeter is taken out).
+    // the dosimeter is taken out). The reset command goes through Session::command, so an
+    // empty reply is a failed step.
     virtual std::optional<std::string> resetDose(Session& session, const DoseReset& what) = 0;
 
-    // The calibration command with `code` (unit letter and six hex digits): true when the
-    // dosimeter took it. The calibration dialogs build the code.
+    // The calibration command with `code` (unit letter and six hex digits), through
+    // Session::command: true when the dosimeter took it. The calibration dialogs build the code.
     virtual bool calibrate(Session& session, std::string_view code) = 0;
 };
 

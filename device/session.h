@@ -21,6 +21,10 @@ struct Exchanged {
     bool ok = false;    // the exchange's own result
     std::string reply;  // as handed on: "#" first and checksum removed, a "%" reply, or ""
     bool failed() const { return Failed(reply); }
+    // A command that changes the dosimeter was carried out: the exchange succeeded and the
+    // reader answered with something. An empty line (a bare carriage return, line noise) ends
+    // the exchange like an answer but confirms nothing.
+    bool done() const { return ok && !failed(); }
 };
 
 // The program's one session with the reader, over the link: detection, commands and reads with
@@ -53,6 +57,10 @@ class Session {
     // Frames `command` into CmdString and exchanges it; the reply is handed back and kept in
     // ReplyString.
     Exchanged SendCommand(std::string_view command);
+    // A command that changes the dosimeter (a write, a reset, a calibration): true when it was
+    // done (Exchanged::done). An empty reply counts as a failed command; the exchange itself
+    // still counts it as an answer (no retry).
+    bool command(std::string_view command) { return SendCommand(command).done(); }
     // A read command: the reply once it is acknowledged with "!", or nothing when it failed (no
     // acknowledgement then).
     std::optional<std::string> read(std::string_view command);

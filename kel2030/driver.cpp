@@ -26,7 +26,7 @@ void Driver::write(device::Session& session, const IdentityAndSettings& first,
                    const std::function<AlarmsAndStatus()>& alarms,
                    const std::function<void()>& commandFailed) {
     auto send = [&](const std::string& command) {
-        if (!session.SendCommand(command).ok)
+        if (!session.command(command))
             commandFailed();
     };
     if (first.serial)
@@ -47,13 +47,13 @@ void Driver::write(device::Session& session, const IdentityAndSettings& first,
 std::optional<std::string> Driver::resetDose(device::Session& session,
                                              const device::DoseReset& what) {
     const std::string reset = ResetCommand(what.dose, what.serviceCounter);
-    if (!reset.empty() && session.SendCommand(reset).failed())
+    if (!reset.empty() && !session.command(reset))
         return std::nullopt;
     return session.read(kResetReadBack);
 }
 
 bool Driver::calibrate(device::Session& session, std::string_view code) {
-    return !session.SendCommand("W_C" + std::string(code)).failed();
+    return session.command("W_C" + std::string(code));
 }
 
 }  // namespace kel2030

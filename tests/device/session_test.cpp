@@ -41,6 +41,18 @@ TEST_F(SessionTest, CommandHandsBackWhatTheExchangeLeft) {
     EXPECT_EQ(state.ReplyString, "%BUSY");
 }
 
+TEST_F(SessionTest, ACommandIsDoneOnlyWithAnAnswer) {
+    port.expect(comm::Frame("W_D0") + "\r").reply(DataLine("W_D0"));
+    EXPECT_TRUE(session.command("W_D0"));
+    // taken by the exchange at the first attempt, but nothing confirms the command
+    port.expect(comm::Frame("W_D0") + "\r").reply("\r");
+    EXPECT_FALSE(session.command("W_D0"));
+    for (int i = 0; i < 4; ++i)
+        port.expect(comm::Frame("W_D0") + "\r").reply("%DATA ERROR\r");
+    EXPECT_FALSE(session.command("W_D0"));
+    EXPECT_TRUE(port.finished());
+}
+
 TEST_F(SessionTest, ReadAcknowledgesAUsableReplyAndHandsItBack) {
     port.expect("#R_A4C\r").reply(kGood);
     port.expect("!\r");

@@ -87,10 +87,19 @@ TEST_F(CalibrateTest, MilliRoentgenPerHourInTenths) {
     EXPECT_EQ(shown("frmCalibMsg"), 1);
 }
 
-TEST_F(CalibrateTest, ARefusedCommandShowsNoMessageAndLeavesTheWindowLocked) {
+// How the reader fails the command: refused at every attempt, or answered by an empty line,
+// which the exchange takes at once but which confirms nothing.
+struct Failure {
+    const char* name;
+    std::vector<std::string> replies;
+};
+
+class FailedCalibrateTest : public CalibrateTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FailedCalibrateTest, ShowsNoMessageAndLeavesTheWindowLocked) {
     operate("3000");
-    for (int i = 0; i < 4; ++i)
-        port.expect(framed("W_CS007530")).reply("%DATA ERROR\r");
+    for (const std::string& r : GetParam().replies)
+        port.expect(framed("W_CS007530")).reply(r);
     window.cmdCalibrate.click();
     EXPECT_EQ(shown("frmCalibMsg"), 0);
     EXPECT_TRUE(buttonsLockedButCertificate());
@@ -102,6 +111,12 @@ TEST_F(CalibrateTest, ARefusedCommandShowsNoMessageAndLeavesTheWindowLocked) {
     EXPECT_TRUE(buttonsEnabled());
     EXPECT_FALSE(host.busyCursor);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FailedCalibrateTest,
+    ::testing::Values(Failure{"Refused", std::vector<std::string>(4, "%DATA ERROR\r")},
+                      Failure{"EmptyLine", {"\r"}}),
+    [](const ::testing::TestParamInfo<Failure>& f) { return std::string(f.param.name); });
 
 TEST_F(CalibrateTest, AWrongPasswordStopsBeforeAnythingIsSent) {
     state.Password = "SECRET";

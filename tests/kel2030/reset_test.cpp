@@ -97,10 +97,19 @@ TEST_F(ResetTest, TwoCancelsWriteNothingButStillReadBack) {
     EXPECT_TRUE(window.Timer3.running());
 }
 
-TEST_F(ResetTest, ARefusedResetLeavesTheWindowLockedUntilRemoval) {
+// How the reader fails the command: refused at every attempt, or answered by an empty line,
+// which the exchange takes at once but which confirms nothing.
+struct Failure {
+    const char* name;
+    std::vector<std::string> replies;
+};
+
+class FailedResetTest : public ResetTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FailedResetTest, LeavesTheWindowLockedUntilRemoval) {
     answers = {true};
-    for (int i = 0; i < 4; ++i)
-        port.expect(framed("W_D0_P0_Q0_F1")).reply("%DATA ERROR\r");
+    for (const std::string& r : GetParam().replies)
+        port.expect(framed("W_D0_P0_Q0_F1")).reply(r);
     window.cmdResetDose.click();
     EXPECT_TRUE(buttonsDisabled());
     EXPECT_TRUE(host.busyCursor);
@@ -113,6 +122,12 @@ TEST_F(ResetTest, ARefusedResetLeavesTheWindowLockedUntilRemoval) {
     EXPECT_TRUE(buttonsEnabled());
     EXPECT_FALSE(host.busyCursor);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FailedResetTest,
+    ::testing::Values(Failure{"Refused", std::vector<std::string>(4, "%DATA ERROR\r")},
+                      Failure{"EmptyLine", {"\r"}}),
+    [](const ::testing::TestParamInfo<Failure>& f) { return std::string(f.param.name); });
 
 TEST_F(ResetTest, AFailedReadBackKeepsTheOldValues) {
     answers = {true};

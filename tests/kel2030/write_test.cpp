@@ -85,10 +85,19 @@ TEST_F(WriteTest, WarningsAreErrorBoxes) {
     EXPECT_EQ(host.messages[1].title, "Error");
 }
 
-TEST_F(WriteTest, FailedCommandIsReportedAndTheRestStillGoes) {
+// How the reader fails the second command: refused at every attempt, or answered by an empty
+// line, which the exchange takes at once but which confirms nothing.
+struct Failure {
+    const char* name;
+    std::vector<std::string> replies;
+};
+
+class FailedWriteTest : public WriteTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FailedWriteTest, IsReportedAndTheRestStillGoes) {
     expectCommand("W_IFF", "W_IFF");
-    for (int i = 0; i < 4; ++i)
-        port.expect(framed("W_W0004D2")).reply("%DATA ERROR\r");
+    for (const std::string& r : GetParam().replies)
+        port.expect(framed("W_W0004D2")).reply(r);
     for (const char* c : {"W_M1 ", "W_u0_KC0_k81", "W_L20000C8000064", "W_U000064", "W_O0009E3",
                           "W_S00_H1_h0_F1"}) {
         expectCommand(c, c);
@@ -100,6 +109,12 @@ TEST_F(WriteTest, FailedCommandIsReportedAndTheRestStillGoes) {
     EXPECT_EQ(host.messages[0].title, "ERROR");
     EXPECT_TRUE(buttonsEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FailedWriteTest,
+    ::testing::Values(Failure{"Refused", std::vector<std::string>(4, "%DATA ERROR\r")},
+                      Failure{"EmptyLine", {"\r"}}),
+    [](const ::testing::TestParamInfo<Failure>& f) { return std::string(f.param.name); });
 
 TEST_F(WriteTest, ValuesAtTheirLimits) {
     window.TxtID.setText("999999999");  // nine characters at most

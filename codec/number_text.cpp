@@ -64,6 +64,14 @@ std::string PlainNumber(double v) {
     return s;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 std::optional<size_t> FindTag(std::string_view reply, std::string_view tag) {
     const size_t p = reply.find(tag);
     if (p == std::string_view::npos)

@@ -22,6 +22,9 @@ std::string PlainDecimal(int64_t v);
 // most 15 significant digits (1.5 -> "1.5", 0.25 -> "0.25", 12 -> "12").
 std::string PlainNumber(double v);
 
+// `s` without the blanks (" ") at either end.
+std::string_view TrimBlanks(std::string_view s);
+
 // 0-based position of the first occurrence of `tag` in a reply ("_K" and "_k" differ).
 std::optional<size_t> FindTag(std::string_view reply, std::string_view tag);
 // `len` characters from 0-based `start`, cut short at the end of `s` (empty beyond it).

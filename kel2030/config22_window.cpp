@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/keys.h"
 #include "kel2030/field_text.h"
 #include "kel2030/record.h"
 #include "kel2030/timer_alarm.h"
@@ -105,7 +106,7 @@ void Config22Window::wireEditingRules() {
 
     for (core::TextBox* box :
          {&txtAl_0, &txtAl_1, &txtDral, &txtFieldValue, &TxtID, &txtSerial, &txtWork}) {
-        box->onKeyPress = [this](int& key) { numberKey(key); };
+        box->onKeyPress = [this](int& key) { core::NumberKeyFilter(this->host(), key); };
     }
     txtAl_1.onLostFocus = handler([this] { alarmOrderCheck(); });
     txtTimerAl.onLostFocus = handler([this] { timerAlarmLeft(); });
@@ -476,14 +477,6 @@ void Config22Window::ApplyChirpRules() {
     // the selected rate stays either way
     for (core::OptionButton* o : optChrp)
         o->setEnabled(chkChirp_on.checked());
-}
-
-void Config22Window::numberKey(int& key) {
-    const bool accepted = (key >= '0' && key <= '9') || key == '.' || key == 8 || key == 127;
-    if (!accepted) {
-        key = 0;
-        host().beep();
-    }
 }
 
 void Config22Window::alarmOrderCheck() {

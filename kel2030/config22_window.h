@@ -245,7 +245,6 @@ class Config22Window : public core::Window {
     void showSecondAlarm(bool visible);
     void selectSystem();
     void selectStandAlone();
-    void numberKey(int& key);
     void alarmOrderCheck();
     void timerAlarmLeft();
     void previewKey(int key);

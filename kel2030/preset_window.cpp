@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/keys.h"
 #include "kel2030/field_text.h"
 #include "kel2030/record.h"
 #include "kel2030/timer_alarm.h"
@@ -103,7 +104,7 @@ PresetWindow::PresetWindow(core::Host& host, const core::SharedState& state, cor
     optR.onClick = handler([this] { ShowUnits(); });
     optSv.onClick = handler([this] { ShowUnits(); });
     for (core::TextBox* box : {&txtAl_0, &txtAl_1, &txtDral})
-        box->onKeyPress = [this](int& key) { numberKey(key); };
+        box->onKeyPress = [this](int& key) { core::NumberKeyFilter(this->host(), key); };
     txtAl_1.onLostFocus = handler([this] { alarmOrderCheck(); });
     txtTimerAl.onLostFocus = handler([this] { timerAlarmLeft(); });
 
@@ -276,14 +277,6 @@ void PresetWindow::selectStandAlone() {
         for (auto box : kStandAloneFunctions)
             (this->*box).setEnabled(true);
         chkDoseRateAlarm.setEnabled(true);
-    }
-}
-
-void PresetWindow::numberKey(int& key) {
-    const bool accepted = (key >= '0' && key <= '9') || key == '.' || key == 8 || key == 127;
-    if (!accepted) {
-        key = 0;
-        host().beep();
     }
 }
 

@@ -113,7 +113,6 @@ class PresetWindow : public core::Window {
     void selectSystem();
     void selectStandAlone();
     void showSecondAlarm(bool visible);
-    void numberKey(int& key);
     void alarmOrderCheck();
     void timerAlarmLeft();
     void afterCopy();

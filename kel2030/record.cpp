@@ -1,6 +1,7 @@
 #include "kel2030/record.h"
 
 #include "codec/hex.h"
+#include "codec/number_text.h"
 #include "kel2030/field_text.h"
 #include "kel2030/timer_alarm.h"
 
@@ -11,14 +12,6 @@ namespace {
 // Hex fields of at most eight characters: even garbage stays far below the 64-bit limit.
 int64_t hexValue(std::string_view s) {
     return codec::HexToCurrency(s.substr(0, 8));
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 // Two upper-case hex digits as eight bits; anything else is no value.
@@ -107,15 +100,15 @@ ReplyFields ParseReply(std::string_view reply) {
     if (auto s = field("_S", 2))
         f.status = static_cast<int>(hexValue(*s) & 0x7F);
     if (auto s = field("_I", 8))
-        f.id = PlainDecimal(hexValue(trimBlanks(*s)));
+        f.id = PlainDecimal(hexValue(codec::TrimBlanks(*s)));
     if (auto s = field("_W", 6))
-        f.work = PlainDecimal(hexValue(trimBlanks(*s)));
+        f.work = PlainDecimal(hexValue(codec::TrimBlanks(*s)));
     if (auto s = field("_V", 2))
         f.battery = PlainDecimal(hexValue(*s));
     if (auto s = field("_G", 8))
         f.serviceCounter = TenthsFixed(hexValue(*s));
     if (const auto p = FindTag(reply, "_M1"))
-        f.memo = std::string(trimBlanks(Cut(reply, *p + 3, std::string_view::npos)));
+        f.memo = std::string(codec::TrimBlanks(Cut(reply, *p + 3, std::string_view::npos)));
     if (auto s = field("_u", 1)) {
         f.chirpRate = (!s->empty() && (*s)[0] >= '0' && (*s)[0] <= '3') ? (*s)[0] - '0' : 4;
     }

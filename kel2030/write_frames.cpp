@@ -10,14 +10,6 @@ namespace kel2030 {
 
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // Six hex digits; values above FFFFFF go as FFFFFF.
 std::string hex6(int64_t v) {
     auto n = static_cast<int32_t>(std::clamp<int64_t>(v, 0, 16777215));
@@ -47,11 +39,11 @@ std::string WorkCommand(std::string_view workText) {
 std::string MemoCommand(std::string_view memoText) {
     // a control character would end or break the frame on the line
     std::string memo;
-    for (char c : trimBlanks(memoText)) {
+    for (char c : codec::TrimBlanks(memoText)) {
         if (static_cast<unsigned char>(c) >= 32 && c != 127)
             memo += c;
     }
-    const std::string_view trimmed = trimBlanks(memo);
+    const std::string_view trimmed = codec::TrimBlanks(memo);
     return "W_M1" + (trimmed.empty() ? std::string(" ") : std::string(trimmed));
 }
 
@@ -91,7 +83,7 @@ std::string StatusCommand(int selectedState) {
 }
 
 bool IsBlank(std::string_view text) {
-    return trimBlanks(text).empty();
+    return codec::TrimBlanks(text).empty();
 }
 
 std::string ResetCommand(bool dose, bool serviceCounter) {
@@ -106,7 +98,7 @@ std::string ResetCommand(bool dose, bool serviceCounter) {
 }
 
 bool RequestsCounterReset(std::string_view serviceCounterText) {
-    std::string word(trimBlanks(serviceCounterText));
+    std::string word(codec::TrimBlanks(serviceCounterText));
     for (char& c : word) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');

@@ -1,6 +1,6 @@
 #include "shell/check_password_window.h"
 
-#include "shell/keys.h"
+#include "core/keys.h"
 #include "shell/password_file.h"
 
 namespace shell {
@@ -18,8 +18,8 @@ CheckPasswordWindow::CheckPasswordWindow(core::Host& host, core::SharedState& st
         }
     };
     txtCheckPassword.onKeyPress = [this](int& key) {
-        key = UpperKey(key);
-        if (key != kKeyEnter)
+        key = core::UpperKey(key);
+        if (key != core::kKeyEnter)
             return;
         key = 0;
         if (txtCheckPassword.text() == state_.Password) {

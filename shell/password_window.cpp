@@ -1,6 +1,6 @@
 #include "shell/password_window.h"
 
-#include "shell/keys.h"
+#include "core/keys.h"
 #include "shell/password_file.h"
 
 namespace shell {
@@ -30,15 +30,15 @@ PasswordWindow::PasswordWindow(core::Host& host, core::SharedState& state, std::
         showNewEntry();
     };
     txtPassword.onKeyPress = [this](int& key) {
-        key = UpperKey(key);
-        if (key != kKeyEnter)
+        key = core::UpperKey(key);
+        if (key != core::kKeyEnter)
             return;
         key = 0;
         currentEntered();
     };
     txtNew.onKeyPress = [this](int& key) {
-        key = UpperKey(key);
-        if (key != kKeyEnter)
+        key = core::UpperKey(key);
+        if (key != core::kKeyEnter)
             return;
         key = 0;
         newEntered();

@@ -1,6 +1,6 @@
 #include "shell/settings_window.h"
 
-#include "shell/keys.h"
+#include "core/keys.h"
 #include "shell/settings_file.h"
 
 namespace shell {
@@ -10,14 +10,7 @@ SettingsWindow::SettingsWindow(core::Host& host, core::SharedState& state, std::
       state_(state),
       dir_(std::move(dir)) {
     txtCOMPort.setMaxLength(2);
-    txtCOMPort.onKeyPress = [this](int& key) {
-        const bool accepted =
-            (key >= '0' && key <= '9') || key == '.' || key == kKeyBackspace || key == kKeyDelete;
-        if (!accepted) {
-            key = 0;
-            this->host().beep();
-        }
-    };
+    txtCOMPort.onKeyPress = [this](int& key) { core::NumberKeyFilter(this->host(), key); };
     cmdSave.onClick = [this] { save(); };
     cmdCancel.onClick = [this] { unload(); };
 }

@@ -39,5 +39,12 @@ TEST(TaggedField, FirstOccurrenceCutShort) {
     EXPECT_EQ(Cut("abc", 5, 2), "");
 }
 
+TEST(TrimBlanks, BlanksOnlyAtEitherEnd) {
+    EXPECT_EQ(TrimBlanks("  15 "), "15");
+    EXPECT_EQ(TrimBlanks("a b"), "a b");
+    EXPECT_EQ(TrimBlanks("\t1\t"), "\t1\t");
+    EXPECT_EQ(TrimBlanks("   "), "");
+}
+
 }  // namespace
 }  // namespace codec

@@ -22,6 +22,9 @@ class FakeHost : public Host {
     void processEvents(double maxWaitSeconds = 0) override;
     Answer message(const Message& m) override;
     void beep() override { ++beeps; }
+    void showHelp(const std::string& page, bool search) override {
+        helpShown.push_back({page, search});
+    }
     void setBusyCursor(bool busy) override {
         busyCursor = busy;
         busyHistory.push_back(busy);
@@ -41,6 +44,11 @@ class FakeHost : public Host {
     std::deque<Answer> answers;
     std::vector<Message> messages;
     int beeps = 0;
+    struct HelpShown {
+        std::string page;
+        bool search = false;
+    };
+    std::vector<HelpShown> helpShown;  // the manual's pages asked for, in order
     bool busyCursor = false;
     std::vector<bool> busyHistory;
     int eventRuns = 0;  // how often processEvents was called

@@ -47,6 +47,9 @@ class Host {
         return {};
     }
     virtual void beep() = 0;
+    // Shows a page of the operator's manual ("index.html") in the help browser; with `search`
+    // the browser opens ready for a word to look for. A host without a manual shows nothing.
+    virtual void showHelp(const std::string& /*page*/, bool /*search*/) {}
     virtual void setBusyCursor(bool busy) = 0;
 
     // Periodic timers; the callback runs on the interface thread from the event loop.

@@ -13,6 +13,11 @@ MainWindow::~MainWindow() {
     link_.removeObserver(this);
 }
 
+void MainWindow::help(int command) {
+    if (command == 1 || command == 2)
+        host().showHelp(kHelpContents, command == 2);
+}
+
 void MainWindow::statusSent(const std::string& text) {
     picStatusbar1.clear();
     picStatusbar1.print(text);

@@ -38,9 +38,10 @@ class MainWindow : public core::Window, public comm::LinkObserver {
     // Runs when the main window closes, after the port is closed: the program ends.
     std::function<void()> onClosed;
 
-    // The help items take a command number (1 contents, 2 search) and offer no help.
-    static constexpr const char* kHelpFile = "tkv3_80.hlp";
-    void help(int /*command*/) {}
+    // The help items take a command number: 1 opens the operator's manual at its contents, 2
+    // opens it there ready for a word to look for. Other numbers do nothing.
+    static constexpr const char* kHelpContents = "index.html";
+    void help(int command);
 
     void statusSent(const std::string& text) override;
     void statusReply(const std::string& reply) override;

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ui/help_browser.h"
 #include "ui/window_view.h"
 
 namespace ui {
@@ -177,6 +178,12 @@ void QtHost::beep() {
     QApplication::beep();
 }
 
+void QtHost::showHelp(const std::string& page, bool search) {
+    if (!help_)
+        help_ = std::make_unique<HelpBrowser>();
+    help_->open(QString::fromStdString(page), search);
+}
+
 // The pointer is a state, not a count: setting it twice needs one reset.
 void QtHost::setBusyCursor(bool busy) {
     if (busy == busy_)
@@ -300,6 +307,7 @@ void QtHost::releaseViews() {
     for (auto& [w, loop] : modalLoops_)
         loop->quit();
     views_.clear();
+    help_.reset();
     mainWindow_ = nullptr;
     activeChild_ = nullptr;
 }

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace ui {
 
+class HelpBrowser;
 class WindowView;
 
 // The window system for the program: hosts every core::Window on Qt widgets (see WindowView),
@@ -35,6 +36,7 @@ class QtHost final : public core::Host {
     core::Answer message(const core::Message& m) override;
     std::string chooseFileToWrite(const std::string& title, const std::string& suggested) override;
     void beep() override;
+    void showHelp(const std::string& page, bool search) override;
     void setBusyCursor(bool busy) override;
     core::TimerId startTimer(int intervalMs, std::function<void()> tick) override;
     void stopTimer(core::TimerId id) override;
@@ -48,6 +50,9 @@ class QtHost final : public core::Host {
     QWidget* widget(const core::Window& w) const;
     // The child-window area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
+
+    // The help browser, once the manual has been asked for.
+    HelpBrowser* helpBrowser() const { return help_.get(); }
 
     // Drops every window's widgets without unloading the windows: for the end of the program,
     // before the windows themselves go.
@@ -72,6 +77,7 @@ class QtHost final : public core::Host {
     std::map<const core::Window*, QEventLoop*> modalLoops_;
     const core::Window* mainWindow_ = nullptr;
     const core::Window* activeChild_ = nullptr;  // the child window last activated
+    std::unique_ptr<HelpBrowser> help_;
 };
 
 // Twips (1/1440 inch) to pixels of the primary screen, and back.

@@ -208,6 +208,21 @@ TEST_F(MainWindowTest, AboutShowsItsTextsModally) {
     EXPECT_FALSE(shell.aboutWindow().loaded());
 }
 
+TEST_F(MainWindowTest, HelpItemsOpenTheManualAtItsContents) {
+    auto& main = shell.mainWindow();
+    main.mnuHelpContents.click();
+    main.mnuHelpSearch.click();
+    main.help(3);  // no such command
+    ASSERT_EQ(host.helpShown.size(), 2u);
+    EXPECT_EQ(host.helpShown[0].page, "index.html");
+    EXPECT_FALSE(host.helpShown[0].search);
+    EXPECT_EQ(host.helpShown[1].page, "index.html");
+    EXPECT_TRUE(host.helpShown[1].search);
+    // the manual is no conversation: the reader and the windows are left alone
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(shell.insertWindow().loaded());
+}
+
 TEST_F(MainWindowTest, ConfirmAnswersYesOnlyByItsYesButton) {
     struct Case {
         const char* press;  // "Command1", "Command2" or nothing (closed another way)

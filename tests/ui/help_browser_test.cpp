@@ -1,0 +1,159 @@
+#include "ui/help_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWidget>
+
+#include "ui/qt_host.h"
+
+namespace {
+
+QString manualFile(const QString& name) {
+    return QString::fromLatin1(ui::kManualFolder) + QChar('/') + name;
+}
+
+QString readPage(const QString& name) {
+    QFile f(manualFile(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The targets of the page's links and images, as written.
+QStringList targetsOf(const QString& html) {
+    QStringList out;
+    static const QRegularExpression ref(QStringLiteral(R"((?:href|src)\s*=\s*"([^"]*)\")"));
+    for (auto it = ref.globalMatch(html); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+TEST(HelpManual, EveryLinkAndImageOfEveryPageResolvesAndEveryFileIsUsed) {
+    const QStringList pages = ui::ManualPages();
+    ASSERT_TRUE(pages.contains(QStringLiteral("index.html")));
+    ASSERT_GE(pages.size(), 10);
+    std::set<QString> used{QStringLiteral("index.html")};
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const QString html = readPage(page);
+        ASSERT_FALSE(html.isEmpty());
+        QTextDocument doc;
+        doc.setHtml(html);
+        EXPECT_FALSE(doc.metaInformation(QTextDocument::DocumentTitle).trimmed().isEmpty());
+        for (const QString& target : targetsOf(html)) {
+            SCOPED_TRACE(target.toStdString());
+            // the manual stands alone: no address outside it
+            EXPECT_FALSE(target.contains(QChar(':'))) << "not a page of the manual";
+            const qsizetype hash = target.indexOf(QChar('#'));
+            const QString file = hash < 0 ? target : target.left(hash);
+            const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
+            const QString name = file.isEmpty() ? page : file;
+            EXPECT_FALSE(name.contains(QChar('/')));  // one folder, as installed in the program
+            ASSERT_TRUE(QFile::exists(manualFile(name)));
+            used.insert(name);
+            if (!anchor.isEmpty()) {
+                EXPECT_TRUE(readPage(name).contains(QStringLiteral("id=\"%1\"").arg(anchor)));
+            }
+        }
+    }
+    // nothing stored that no page shows
+    for (const QString& f : QDir(QString::fromLatin1(ui::kManualFolder)).entryList(QDir::Files))
+        EXPECT_TRUE(used.count(f)) << f.toStdString() << " is used by no page";
+}
+
+class HelpBrowserTest : public ::testing::Test {
+  protected:
+    void TearDown() override { host.releaseViews(); }
+    ui::QtHost host;
+};
+
+TEST_F(HelpBrowserTest, ContentsOpensTheBrowserAtTheContentsAndEveryLinkThereOpensAPage) {
+    host.showHelp("index.html", false);
+    ui::HelpBrowser* help = host.helpBrowser();
+    ASSERT_NE(help, nullptr);
+    QTextBrowser* b = help->browser();
+    EXPECT_TRUE(help->window()->isVisible());
+    EXPECT_EQ(b->source(), ui::ManualUrl(QStringLiteral("index.html")));
+    EXPECT_EQ(b->documentTitle(), QStringLiteral("Contents"));
+    EXPECT_EQ(help->window()->windowTitle(), QStringLiteral("TKV-3/80 Help - Contents"));
+    EXPECT_FALSE(help->results()->isVisible());
+
+    // every link on the contents page, followed as the browser follows it
+    QStringList links;
+    for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && !links.contains(href))
+                links << href;
+        }
+    }
+    EXPECT_GE(links.size(), 10);
+    const QUrl contents = b->source();
+    for (const QString& href : links) {
+        SCOPED_TRACE(href.toStdString());
+        const QUrl url = contents.resolved(QUrl(href));
+        b->setSource(url);
+        EXPECT_EQ(b->source(), url);
+        EXPECT_FALSE(b->documentTitle().isEmpty());
+        EXPECT_GT(b->toPlainText().size(), 200);
+        b->setSource(contents);
+    }
+
+    // asked again, the same window comes back at the contents
+    b->setSource(ui::ManualUrl(QStringLiteral("settings.html")));
+    host.showHelp("index.html", false);
+    EXPECT_EQ(host.helpBrowser(), help);
+    EXPECT_EQ(b->source(), contents);
+}
+
+TEST_F(HelpBrowserTest, SearchListsThePagesHoldingEveryWordAndMarksThemOnThePage) {
+    host.showHelp("index.html", true);
+    ui::HelpBrowser* help = host.helpBrowser();
+    ASSERT_NE(help, nullptr);
+    QListWidget* results = help->results();
+
+    help->searchBox()->setText(QStringLiteral("Calibration FIELD"));  // any case
+    ASSERT_GT(results->count(), 0);
+    EXPECT_TRUE(results->isVisible());
+    bool calibrationPage = false;
+    for (int row = 0; row < results->count(); ++row) {
+        const QString file = results->item(row)->data(Qt::UserRole).toString();
+        QTextDocument doc;
+        doc.setHtml(readPage(file));
+        const QString text = doc.toPlainText().toLower();
+        EXPECT_TRUE(text.contains(QStringLiteral("calibration")) &&
+                    text.contains(QStringLiteral("field")))
+            << file.toStdString();
+        calibrationPage = calibrationPage || file == QStringLiteral("calibration.html");
+    }
+    EXPECT_TRUE(calibrationPage);
+
+    help->openResult(0);
+    const QString first = results->item(0)->data(Qt::UserRole).toString();
+    EXPECT_EQ(help->browser()->source(), ui::ManualUrl(first));
+    EXPECT_FALSE(help->browser()->extraSelections().isEmpty());
+    EXPECT_TRUE(help->browser()->textCursor().hasSelection());
+
+    help->searchBox()->setText(QStringLiteral("calibration zzyzx"));
+    EXPECT_EQ(results->count(), 0);
+    EXPECT_EQ(help->window()->findChild<QLabel*>(QStringLiteral("helpHits"))->text(),
+              QStringLiteral("no page holds these words"));
+
+    help->searchBox()->clear();
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_TRUE(help->browser()->extraSelections().isEmpty());
+}
+
+}  // namespace

@@ -36,7 +36,7 @@ Program::Program(Options options, std::string dir)
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
     session_ = std::make_unique<device::Session>(*host_, state_, *link_);
     shell_ = std::make_unique<shell::Shell>(*host_, *session_, registry_, dir);
-    // One line per family; the KEL-20 keeps the shell's plain window until it has its own.
+    // One line per family.
     config22_ = std::make_unique<kel2030::Config22Window>(
         *host_, *session_, kel2030Driver_, registry_, shell_->mainWindow().picStatusbar1,
         shell_->mainWindow().picStatusbar2);
@@ -46,11 +46,21 @@ Program::Program(Options options, std::string dir)
         return *config22_;
     });
     presets_ = std::make_unique<kel2030::PresetWindows>(*host_, state_, *config22_, dir);
+    config20_ = std::make_unique<kel20::Config20Window>(
+        *host_, *session_, kel20Driver_, registry_, shell_->mainWindow().picStatusbar1,
+        shell_->mainWindow().picStatusbar2, dir);
+    registry_.add(device::Family::Kel20, &kel20Driver_,
+                  [this]() -> core::Window& { return *config20_; });
+    // D&efine... puts the quick configuration defaults in the KEL-20 window's place and back
+    defConfig_ = std::make_unique<kel20::DefConfigWindow>(*host_, state_, dir);
+    config20_->onDefine = [this] { defConfig_->show(false); };
+    defConfig_->onClosed = [this] { config20_->show(false); };
     // The shared dialogs the configuration windows ask through.
     calibration_ = std::make_unique<calibration::Procedure>(
         *host_, state_, *session_, [this] { return shell_->checkPassword(); });
     config22_->confirm = [this](const std::string& question) { return shell_->confirm(question); };
     config22_->setCalibration(*calibration_);
+    config20_->setCalibration(*calibration_);
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
@@ -63,6 +73,8 @@ Program::~Program() {
     host_->releaseViews();
     panel_.reset();
     presets_.reset();
+    defConfig_.reset();
+    config20_.reset();
     config22_.reset();
     calibration_.reset();
     shell_.reset();

@@ -13,6 +13,9 @@
 #include "kel2030/config22_window.h"
 #include "kel2030/driver.h"
 #include "kel2030/preset_window.h"
+#include "kel20/config20_window.h"
+#include "kel20/def_config_window.h"
+#include "kel20/driver.h"
 #include "link/link.h"
 #include "shell/shell.h"
 #include "sim/reader.h"
@@ -44,6 +47,8 @@ class Program {
     sim::Reader* reader() { return reader_.get(); }  // simulating only
     SimPanel* panel() { return panel_.get(); }       // simulating only
     kel2030::Config22Window& config22() { return *config22_; }
+    kel20::Config20Window& config20() { return *config20_; }
+    kel20::DefConfigWindow& defConfig() { return *defConfig_; }
     calibration::Procedure& calibration() { return *calibration_; }
 
   private:
@@ -57,9 +62,12 @@ class Program {
     device::Registry registry_;
     std::unique_ptr<shell::Shell> shell_;
     kel2030::Driver kel2030Driver_;
+    kel20::Driver kel20Driver_;
     std::unique_ptr<calibration::Procedure> calibration_;
     std::unique_ptr<kel2030::Config22Window> config22_;
     std::unique_ptr<kel2030::PresetWindows> presets_;
+    std::unique_ptr<kel20::Config20Window> config20_;
+    std::unique_ptr<kel20::DefConfigWindow> defConfig_;
     std::unique_ptr<SimPanel> panel_;
 };
 

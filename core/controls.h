@@ -140,7 +140,13 @@ class OptionButton : public Control {
     void setValue(bool v);
     void userClick() { setValue(true); }
     const OptionGroup& group() const { return group_; }
+    // The option loses the focus: runs onLostFocus.
+    void blur() {
+        if (onLostFocus)
+            onLostFocus();
+    }
     std::function<void()> onClick;
+    std::function<void()> onLostFocus;
 
   private:
     std::string caption_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::string SerialDigits(std::string_view serialText);
 
 // W_U + chirp digit, then in factory mode _R + the serial number's six digits.
 std::string ChirpSerialFrame(int selectedChirp, std::optional<std::string_view> factorySerial);
+
+// W_C carries the reference field in µSv/h or in tenths of mR/h.
+inline constexpr int32_t kCalibrationStepsSv = 1;
+inline constexpr int32_t kCalibrationStepsR = 10;
 
 // The dose reset; the dose read back afterwards is kDoseRead.
 inline constexpr std::string_view kResetDoseCommand = "W_D0";

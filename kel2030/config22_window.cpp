@@ -1,6 +1,5 @@
 #include "kel2030/config22_window.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/keys.h"
@@ -53,13 +52,6 @@ const std::array<const char*, 7> Config22Window::kFlagLegend{
     "C = Calibration error (DEF)",
 };
 
-std::string GeneralDate(const core::DateTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
-                  t.minute, t.second);
-    return buf;
-}
-
 Config22Window::Config22Window(core::Host& host, device::Session& session, Driver& driver,
                                const device::Registry& registry, core::StatusBox& sentBox,
                                core::StatusBox& replyBox)
@@ -67,9 +59,7 @@ Config22Window::Config22Window(core::Host& host, device::Session& session, Drive
       state_(session.state()),
       session_(session),
       driver_(driver),
-      registry_(registry),
-      sentBox_(sentBox),
-      replyBox_(replyBox) {
+      link_(*this, session, registry, sentBox, replyBox, buttons) {
     designState();
     wireEditingRules();
     wireLegend();
@@ -214,6 +204,7 @@ void Config22Window::designValues() {
 }
 
 void Config22Window::onLoad() {
+    link_.windowLoaded();
     designState();
     const bool factory = state_.factoryMode();
     cmdCertificate.setVisible(factory && state_.CmdLineTail == "Y");
@@ -236,31 +227,23 @@ void Config22Window::onActivate() {
 
 void Config22Window::onUnload() {
     // the hidden port window goes with this one
-    session_.link().closePort();
+    link_.windowUnloaded();
 }
 
 void Config22Window::close() {
-    sentBox_.clear();
-    replyBox_.clear();
-    unload();
+    link_.close();
 }
 
 void Config22Window::lockButtons() {
-    setBusy(true);
-    for (core::CommandButton* b : buttons)
-        b->setEnabled(false);
+    link_.lockButtons();
 }
 
 void Config22Window::unlockButtons() {
-    setBusy(false);
-    for (core::CommandButton* b : buttons)
-        b->setEnabled(true);
+    link_.unlockButtons();
 }
 
 void Config22Window::beginConversation() {
-    session_.waitWhileExchangeBusy();
-    Timer3.setEnabled(false);
-    lockButtons();
+    link_.beginConversation(&Timer3);
 }
 
 bool Config22Window::Read() {
@@ -518,10 +501,8 @@ void Config22Window::toggleLegend() {
 
 void Config22Window::clockTick() {
     showClockCaption();
-    session_.pollPresence(
-        device::Family::Kel2030,
-        {[this] { readerEmptied(); }, [this](device::Family family) { handOver(family); },
-         [this] { dosimeterInserted(); }});
+    link_.pollPresence(device::Family::Kel2030,
+                       {[this] { readerEmptied(); }, [this] { dosimeterInserted(); }});
 }
 
 // The caption works as a clock and follows the mode shown.
@@ -547,33 +528,11 @@ void Config22Window::dosimeterInserted() {
 
 // The reader is empty (again): the window is usable, the last dosimeter's values stay.
 void Config22Window::readerEmptied() {
-    sentBox_.clear();
-    replyBox_.clear();
-    unlockButtons();
     lstErrors.setVisible(false);
 }
 
-// This window closes (and with it the port); the family's own window opens and reopens it.
-void Config22Window::handOver(device::Family family) {
-    unload();
-    registry_.open(family);
-}
-
 void Config22Window::keepAliveTick() {
-    // a tick that falls due inside the waits of a running exchange starts no second one
-    if (session_.conversing())
-        return;
-    if (!state_.DosimeterPresent) {
-        state_.ExchangeBusy = false;
-        return;
-    }
-    lockButtons();
-    if (!session_.keepAlive()) {
-        host().beep();
-        replyBox_.clear();
-        replyBox_.print("COMMUNICATION ERROR, REMOVE DOSIMETER !");
-    }
-    unlockButtons();
+    link_.keepAliveTick();
 }
 
 uint8_t Config22Window::bitsK() const {

@@ -10,6 +10,7 @@
 #include "core/window.h"
 #include "device/registry.h"
 #include "device/session.h"
+#include "device/window_link.h"
 #include "kel2030/driver.h"
 #include "kel2030/record.h"
 
@@ -228,7 +229,6 @@ class Config22Window : public core::Window {
     void showClockCaption();
     void dosimeterInserted();
     void readerEmptied();
-    void handOver(device::Family family);
     void keepAliveTick();
 
     void showSettingsK(const Bits8& K);
@@ -259,15 +259,12 @@ class Config22Window : public core::Window {
     core::SharedState& state_;
     device::Session& session_;
     Driver& driver_;
-    const device::Registry& registry_;
-    core::StatusBox& sentBox_;
-    core::StatusBox& replyBox_;
+    device::WindowLink link_;
     bool designing_ = false;
     std::string typed_;  // the typed-word buffer of the serial number unlock
     calibration::Procedure* calibration_ = nullptr;
 };
 
-// The caption's date and time: "dd.mm.yyyy hh:mm:ss".
-std::string GeneralDate(const core::DateTime& t);
+using device::GeneralDate;
 
 }  // namespace kel2030

@@ -544,8 +544,18 @@ QWidget* WindowView::bindOption(core::OptionButton& c, QWidget* parent) {
         show();
         c.userClick();
     });
-    hook(b,
-         [this, &c, alive = alive_](QObject*, QEvent* e) { return *alive && arrowInGroup(c, e); });
+    hook(b, [this, &c, alive = alive_](QObject*, QEvent* e) {
+        if (!*alive)
+            return false;
+        if (e->type() == QEvent::FocusOut) {
+            // another window or a menu taking the focus is no loss of focus for the form
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                c.blur();
+            return false;
+        }
+        return arrowInGroup(c, e);
+    });
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/layout.h"
 
 #include "ui/layouts/calibration.h"
+#include "ui/layouts/config20.h"
 #include "ui/layouts/config22.h"
 #include "ui/layouts/def_config.h"
 #include "ui/layouts/presets.h"
@@ -20,6 +21,7 @@ constexpr Layout kLayouts[] = {
     {"frmAbout", layouts::kFrmAbout},
     {"frmSimulator", layouts::kFrmSimulator},
     {"frmConfig22", layouts::kFrmConfig22, layouts::kFrmConfig22Keys},
+    {"frmConfig20", layouts::kFrmConfig20, layouts::kFrmConfig20Keys},
     {"frmDefConfig", layouts::kFrmDefConfig},
     {"frmDefSet1", layouts::kFrmDefSet},
     {"frmDefSet2", layouts::kFrmDefSet},

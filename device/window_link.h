@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/controls.h"
+#include "core/window.h"
+#include "device/family.h"
+#include "device/registry.h"
+#include "device/session.h"
+
+namespace device {
+
+// What every configuration window does alike around the reader: the eight command buttons each
+// conversation disables with the hourglass, the start of a conversation, the insertion and
+// removal poll with the hand-over to another family's window, the keep-alive, the main window's
+// status boxes, and the port that comes and goes with the window. The family's own reads, writes
+// and field decoding stay with its window and driver.
+class WindowLink {
+  public:
+    // In the order they are disabled: Read, Write, Close, Print, FF, Certificate, Calibrate,
+    // Reset Dose.
+    using Buttons = std::array<core::CommandButton*, 8>;
+
+    // `sentBox` and `replyBox` are the main window's picStatusbar1 and picStatusbar2.
+    WindowLink(core::Window& window, Session& session, const Registry& registry,
+               core::StatusBox& sentBox, core::StatusBox& replyBox, const Buttons& buttons);
+
+    Session& session() { return session_; }
+
+    // The buttons with the hourglass: disabled during every conversation.
+    void lockButtons();
+    void unlockButtons();
+    // Before a conversation: a running keep-alive finishes first, then the keep-alive timer
+    // (none for a window without one) stops; the buttons lock.
+    void beginConversation(core::Timer* keepAlive);
+
+    // The window needs the reader from its opening on: the port is opened again when an earlier
+    // window took it with it.
+    void windowLoaded();
+    // The port goes with the window.
+    void windowUnloaded();
+    // Close: both status boxes cleared, the window unloaded.
+    void close();
+
+    struct Presence {
+        std::function<void()> emptied;   // after the status boxes are cleared, buttons unlocked
+        std::function<void()> inserted;  // a dosimeter of this window's family, not yet read
+    };
+    // One tick of the window's clock: the reader emptied, a new dosimeter of `family`, or one of
+    // another family, whose window then takes this one's place.
+    void pollPresence(Family family, const Presence& presence);
+
+    // One tick of the keep-alive timer: the reader poll while a read dosimeter sits in the
+    // reader; a failure beeps and says so in the reply box.
+    void keepAliveTick();
+
+  private:
+    void handOver(Family family);
+
+    core::Window& window_;
+    Session& session_;
+    const Registry& registry_;
+    core::StatusBox& sentBox_;
+    core::StatusBox& replyBox_;
+    Buttons buttons_;
+};
+
+// A configuration window's caption date and time: "dd.mm.yyyy hh:mm:ss".
+std::string GeneralDate(const core::DateTime& t);
+
+}  // namespace device

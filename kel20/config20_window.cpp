@@ -1,0 +1,633 @@
+#include "kel20/config20_window.h"
+
+#include <utility>
+
+#include "codec/number_text.h"
+#include "core/keys.h"
+#include "kel20/units.h"
+#include "kel20/write_frames.h"
+
+namespace kel20 {
+
+namespace {
+
+// The button functions the push button switches with it; the last one is the "Show Only" box.
+constexpr std::array<core::CheckBox Config20Window::*, 7> kButtonFunctions{
+    &Config20Window::chkDoseClear,    &Config20Window::chkBatterytest,
+    &Config20Window::chkSwitch,       &Config20Window::chkChirp,
+    &Config20Window::chkDisplay,      &Config20Window::chkDoseAlarm,
+    &Config20Window::chkDoseRateAlarm};
+
+// The settings bits held by check boxes, in the order a reply sets them.
+constexpr std::array<std::pair<core::CheckBox Config20Window::*, Setting>, 9> kSettingBoxes{{
+    {&Config20Window::chkDoseAlarm, Setting::DoseAlarm},
+    {&Config20Window::chkBatterytest, Setting::BatteryTest},
+    {&Config20Window::chkDoseClear, Setting::DoseClear},
+    {&Config20Window::chkSwitch, Setting::Switch},
+    {&Config20Window::chkDisplay, Setting::Display},
+    {&Config20Window::chkChirp, Setting::Chirp},
+    {&Config20Window::chkButton, Setting::Button},
+    {&Config20Window::chkDoseRateAlarm, Setting::ShowOnly},
+    {&Config20Window::chkChirp_on, Setting::Chirper},
+}};
+
+// A quick type's check boxes, in the order they are set.
+constexpr std::array<std::pair<core::CheckBox Config20Window::*, QuickField>, 8> kQuickBoxes{{
+    {&Config20Window::chkButton, QuickField::Button},
+    {&Config20Window::chkDoseClear, QuickField::DoseClear},
+    {&Config20Window::chkBatterytest, QuickField::BatteryTest},
+    {&Config20Window::chkSwitch, QuickField::Switch},
+    {&Config20Window::chkChirp, QuickField::Chirp},
+    {&Config20Window::chkDisplay, QuickField::Display},
+    {&Config20Window::chkDoseAlarm, QuickField::DoseAlarm},
+    {&Config20Window::chkDoseRateAlarm, QuickField::DoseRateAlarm},
+}};
+
+// A check-box value from the quick types file; what no check box can hold reads as unchecked.
+int CheckValue(int16_t n) {
+    return n >= 0 && n <= 2 ? n : 0;
+}
+
+template <size_t N>
+int SelectedIndex(const std::array<core::OptionButton*, N>& options) {
+    for (size_t i = 0; i < N; ++i) {
+        if (options[i]->value())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+core::Message ok(std::string text, std::string title,
+                 core::Icon icon = core::Icon::None) {
+    return {std::move(text), std::move(title), icon, core::Buttons::Ok};
+}
+
+}  // namespace
+
+Config20Window::Config20Window(core::Host& host, device::Session& session, Driver& driver,
+                               const device::Registry& registry, core::StatusBox& sentBox,
+                               core::StatusBox& replyBox, std::string dir)
+    : core::Window(host, "frmConfig20", "KEL-20 Configuration", core::WindowKind::Child),
+      state_(session.state()),
+      session_(session),
+      driver_(driver),
+      dir_(std::move(dir)),
+      link_(*this, session, registry, sentBox, replyBox, buttons) {
+    designState();
+    wireEditingRules();
+    wireAlarmGroup(dose_);
+    wireAlarmGroup(rate_);
+    wireButtonsAndTimers();
+}
+
+Config20Window::~Config20Window() = default;
+
+std::function<void()> Config20Window::handler(std::function<void()> f) {
+    return [this, f = std::move(f)] {
+        if (!designing_)
+            f();
+    };
+}
+
+void Config20Window::wireEditingRules() {
+    Check1.onClick = handler([this] { Check2.setValue(Check1.checked() ? 0 : 1); });
+    Check2.onClick = handler([this] { Check1.setValue(Check2.checked() ? 0 : 1); });
+    chkDoseAlarm.onClick = handler([this] {
+        if (chkDoseAlarm.checked())
+            chkDoseRateAlarm.setValue(0);
+    });
+    chkDoseRateAlarm.onClick = handler([this] {
+        if (chkDoseRateAlarm.checked())
+            chkDoseAlarm.setValue(0);
+    });
+    chkButton.onClick = handler([this] { ApplyButtonRules(); });
+    optSv.onClick = handler([this] { ShowUnits(); });
+    optR.onClick = handler([this] { ShowUnits(); });
+    for (size_t i = 0; i < chkQuick.size(); ++i)
+        chkQuick[i]->onClick = handler([this, i] { quickClicked(i); });
+
+    for (core::TextBox* box : {&txtSerial, &txtFieldValue})
+        box->onKeyPress = [this](int& key) { core::NumberKeyFilter(host(), key); };
+
+    Label9.onClick = [this] { toggleLegend(); };
+    auto hideLegend = [this] { lstErrors.setVisible(false); };
+    lstErrors.onClick = hideLegend;
+    lstErrors.onDblClick = hideLegend;
+    lstErrors.onLostFocus = hideLegend;
+    onClick = hideLegend;
+}
+
+// A fixed level hides and empties the group's custom box; "Custom" shows it while selected,
+// also when it loses the focus.
+void Config20Window::wireAlarmGroup(const AlarmGroup& g) {
+    for (size_t i = 0; i + 1 < g.options.size(); ++i) {
+        // the handler does not look at the option's value
+        g.options[i]->onClick = handler([this, &g] {
+            showCustom(g, false);
+            g.box.setText("");
+        });
+    }
+    core::OptionButton* custom = g.options.back();
+    custom->onClick = handler([this, &g, custom] { showCustom(g, custom->value()); });
+    custom->onLostFocus = handler([this, &g, custom] { showCustom(g, custom->value()); });
+}
+
+void Config20Window::wireButtonsAndTimers() {
+    auto unlessConversing = [this](void (Config20Window::*op)()) {
+        return [this, op] {
+            if (!conversing())
+                (this->*op)();
+        };
+    };
+    ReadKEL.onClick = [this] {
+        if (!conversing())
+            Read();
+    };
+    Okei.onClick = unlessConversing(&Config20Window::Write);
+    cmdResetDose.onClick = unlessConversing(&Config20Window::ResetDose);
+    cmdCalibrate.onClick = unlessConversing(&Config20Window::Calibrate);
+    cmdPrint.onClick = [this] {
+        if (onPrint)
+            onPrint();
+    };
+    cmdFF.onClick = [this] {
+        if (onFormFeed)
+            onFormFeed();
+    };
+    cmdCertificate.onClick = [this] {
+        if (onCertificate)
+            onCertificate();
+    };
+    cmdDefine.onClick = [this] {
+        if (!onDefine || conversing())
+            return;
+        // the defaults window takes this one's place and brings it back when it closes
+        onDefine();
+        unload();
+    };
+    Cancel.onClick = [this] { close(); };
+    Timer2.onTick = [this] { clockTick(); };
+}
+
+void Config20Window::showCustom(const AlarmGroup& g, bool shown) {
+    g.box.setVisible(shown);
+    g.list.setVisible(shown);
+}
+
+// The controls as the window opens, before the load adapts them to factory mode and the quick
+// configuration type.
+void Config20Window::designState() {
+    designing_ = true;
+    setCaption("KEL-20 Configuration");
+    for (core::Control* c : controls()) {
+        c->setVisible(true);
+        if (dynamic_cast<core::Timer*>(c) == nullptr)
+            c->setEnabled(true);
+        if (auto* t = dynamic_cast<core::TextBox*>(c))
+            t->setText("");
+        if (auto* b = dynamic_cast<core::CheckBox*>(c))
+            b->setValue(0);
+        if (auto* o = dynamic_cast<core::OptionButton*>(c))
+            o->setValue(false);
+        if (auto* l = dynamic_cast<core::ListBox*>(c))
+            l->clear();
+    }
+    lblVersion.setCaption("");
+    lblDose.setCaption("");
+    lblUnit.setCaption("µSv");
+    txtSerial.setMaxLength(4);
+    for (core::TextBox* t : {&txtSerial, &txtFieldValue, &txtTestResult})
+        t->setEnabled(false);
+    for (core::Label* l : statusLabels)
+        l->setVisible(false);
+    lstErrors.setVisible(false);
+    for (const AlarmGroup* g : {&dose_, &rate_}) {
+        g->box.setMaxLength(4);
+        showCustom(*g, false);
+    }
+    for (core::CheckBox* c : {&chkChirp_on, &Check1, &chkButton})
+        c->setValue(1);
+    for (core::CheckBox* c : {&chkDoseClear, &chkBatterytest, &chkSwitch, &chkChirp, &chkDisplay})
+        c->setEnabled(false);
+    optSv.setValue(true);
+    optChrp0.setValue(true);
+    Text1.setVisible(false);
+    Text1.setEnabled(false);
+    Timer2.setEnabled(true);
+    Timer3.setEnabled(false);
+    designing_ = false;
+}
+
+void Config20Window::onLoad() {
+    link_.windowLoaded();
+    designState();
+    const bool factory = state_.factoryMode();
+    cmdCertificate.setVisible(factory && state_.CmdLineTail == "Y");
+    cmdCalibrate.setVisible(factory);
+    // the serial number and the units can be changed by hand only in the factory
+    for (core::Control* c : std::initializer_list<core::Control*>{&txtSerial, &optR, &optSv})
+        c->setEnabled(factory);
+
+    const QuickTypesLoad file = LoadQuickTypes(dir_);
+    quickTypes_ = file.types;
+    if (!file.ok()) {
+        host().beep();
+        host().message(ok(std::string("Quick Configuration File ") + kQuickTypesFileName +
+                              " could not be read.\r" + file.error,
+                          "** ERROR **", core::Icon::Critical));
+    }
+    if (state_.QuickType >= 1 && state_.QuickType <= kQuickTypeCount)
+        chkQuick[static_cast<size_t>(state_.QuickType - 1)]->setValue(1);
+    ApplyButtonRules();
+    ShowUnits();
+    state_.DosimeterPresent = false;
+    for (std::string_view line : kErrorLegend)
+        lstErrors.addItem(std::string(line));
+    // the first Timer2 tick unlocks the window or starts the identification
+    lockButtons();
+}
+
+void Config20Window::onActivate() {
+    setCaption("KEL-20 Configuration " + device::GeneralDate(host().localTime()));
+}
+
+void Config20Window::onUnload() {
+    // the hidden port window goes with this one
+    link_.windowUnloaded();
+}
+
+void Config20Window::close() {
+    link_.close();
+}
+
+void Config20Window::lockButtons() {
+    link_.lockButtons();
+}
+
+void Config20Window::unlockButtons() {
+    link_.unlockButtons();
+}
+
+void Config20Window::clockTick() {
+    setCaption("KEL-20 Configuration   " + device::GeneralDate(host().localTime()));
+    link_.pollPresence(device::Family::Kel20,
+                       {[this] { readerEmptied(); }, [this] { dosimeterInserted(); }});
+}
+
+// A KEL-20 was detected: its identification block, then the configuration read.
+void Config20Window::dosimeterInserted() {
+    cmdDefine.setEnabled(false);
+    const std::optional<std::string> identity = driver_.readIdentification(session_);
+    // nothing shown; the next tick tries again
+    if (!identity)
+        return;
+    DecodeReply(*identity);
+    Read();
+    // after a failed read the window stays locked until the dosimeter is taken out
+    state_.DosimeterPresent = true;
+}
+
+// The reader is empty (again): the window is usable, the last dosimeter's values stay.
+void Config20Window::readerEmptied() {
+    cmdDefine.setEnabled(true);
+    lstErrors.setVisible(false);
+}
+
+bool Config20Window::Read() {
+    if (!session_.ReaderReady())
+        return false;
+    for (core::CheckBox* q : chkQuick)
+        q->setValue(0);
+    device::Session::Conversation conversation(session_);
+    link_.beginConversation(nullptr);
+    const std::optional<std::string> reply =
+        driver_.readConfiguration(session_, lblVersion.caption());
+    if (!reply) {
+        // locked until the dosimeter is taken out
+        communicationError();
+        return false;
+    }
+    return KindOf(*reply) == ReplyKind::Configuration && decode(*reply);
+}
+
+void Config20Window::DecodeReply(const std::string& reply) {
+    decode(reply);
+}
+
+bool Config20Window::decode(const std::string& reply) {
+    switch (KindOf(reply)) {
+        case ReplyKind::Identity:
+            return decodeIdentity(reply);
+        case ReplyKind::Configuration:
+            return decodeConfiguration(reply);
+        case ReplyKind::Dose:
+            return decodeDose(reply);
+        case ReplyKind::Other:
+            break;
+    }
+    return false;
+}
+
+void Config20Window::communicationError() {
+    host().message(ok("COMMUNICATION ERROR !!", "ERROR"));
+}
+
+bool Config20Window::decodeIdentity(const std::string& reply) {
+    const IdentityFields f = ParseIdentity(reply);
+    if (!f.version) {
+        communicationError();
+        return false;
+    }
+    lblVersion.setCaption(VersionLabel(*f.version));
+    state_.DosimeterVersion = *f.version;
+    showStatus(f.status);
+    if (!f.coefficient) {
+        communicationError();
+        return false;
+    }
+    showCoefficient(*f.coefficient);
+    if (!f.testResult) {
+        communicationError();
+        return false;
+    }
+    txtTestResult.setText(*f.testResult);
+    return true;
+}
+
+// The fields in the order the dosimeter's configuration has always been shown; each check box
+// and option set runs its click rule when its value changes, before the next is set.
+bool Config20Window::decodeConfiguration(const std::string& reply) {
+    const ConfigFields f = ParseConfig(reply);
+    if (LowBattery(f.status)) {
+        host().beep();
+        host().message(
+            ok("Low battery. Dosimeter configuration can not be written into EEPROM.",
+               "** ERROR **", core::Icon::Critical));
+    }
+    if (!f.serial) {
+        communicationError();
+        return false;
+    }
+    txtSerial.setText(*f.serial);
+    if (!f.settings) {
+        communicationError();
+        return false;
+    }
+    if (const std::optional<Settings> s = DecodeSettings(*f.settings))
+        showSettings(*s);
+    applyVersionRule(LacksShowOnly(state_.DosimeterVersion));
+    const bool rUnits = !SvUnitsDigit(*f.settings);
+    if (f.doseCode && f.doseRateCode) {
+        showAlarm(dose_, *f.doseCode, rUnits);
+        showAlarm(rate_, *f.doseRateCode, rUnits);
+    }
+    if (!f.chirp) {
+        communicationError();
+        return false;
+    }
+    optChrp0.setValue(true);
+    optChrp[static_cast<size_t>(*f.chirp)]->setValue(true);
+    if (!f.dose) {
+        communicationError();
+        return false;
+    }
+    lblDose.setCaption(codec::PlainDecimal(*f.dose));
+    if (rUnits) {
+        lblDose.setCaption(DoseText(*f.dose, true));
+        lblUnit.setCaption("mR");
+    } else {
+        lblUnit.setCaption("µSv");
+    }
+    if (!f.coefficient) {
+        communicationError();
+        return false;
+    }
+    showCoefficient(*f.coefficient);
+    readFinished();
+    return true;
+}
+
+bool Config20Window::decodeDose(const std::string& reply) {
+    const std::optional<int64_t> dose = ParseDose(reply);
+    if (!dose) {
+        communicationError();
+        return false;
+    }
+    // as the dosimeter reports it, whatever the units
+    lblDose.setCaption(codec::PlainDecimal(*dose));
+    readFinished();
+    return true;
+}
+
+void Config20Window::readFinished() {
+    state_.CmdString = "?";
+    unlockButtons();
+}
+
+void Config20Window::showStatus(const StatusDigits& s) {
+    const auto shown = StatusShown(s);
+    for (core::Label* l : statusLabels)
+        l->setVisible(false);
+    for (size_t i = 0; i < statusLabels.size(); ++i) {
+        if (shown[i])
+            statusLabels[i]->setVisible(true);
+    }
+}
+
+void Config20Window::showSettings(const Settings& s) {
+    for (const auto& [box, bit] : kSettingBoxes)
+        (this->*box).setValue(s[bit] ? 1 : 0);
+    // the other box of the default display follows by its click rule
+    if (s[Setting::DoseRateDisplay]) {
+        Check2.setValue(1);
+    } else {
+        Check1.setValue(1);
+    }
+    if (s[Setting::SvUnits]) {
+        optSv.setValue(true);
+    } else {
+        optR.setValue(true);
+    }
+}
+
+void Config20Window::showCoefficient(const Coefficient& c) {
+    txtFieldValue.setText(c.fieldValue);
+    state_.CalibrationCoefficientText = c.number;
+}
+
+void Config20Window::showAlarm(const AlarmGroup& g, const std::string& code, bool rUnits) {
+    const std::optional<int> option = OptionOfCode(g.alarm, code);
+    // a code that matches no row leaves the previous selection
+    if (!option)
+        return;
+    g.options[static_cast<size_t>(*option)]->setValue(true);
+    if (*option != kCustomOption)
+        return;
+    const CustomLevel level = CustomLevelOfCode(code, rUnits);
+    g.box.setText(level.text);
+    g.list.setListIndex(level.entry);
+}
+
+// Dosimeters whose program version dates from 1991 to 1994 have no dose-rate "Show Only".
+void Config20Window::applyVersionRule(bool lacksShowOnly) {
+    if (lacksShowOnly) {
+        chkDoseRateAlarm.setValue(0);
+        chkDoseRateAlarm.setEnabled(false);
+        chkDoseRateAlarm.setVisible(false);
+        return;
+    }
+    chkDoseRateAlarm.setVisible(true);
+    // like every button function, only while the push button is enabled
+    chkDoseRateAlarm.setEnabled(chkButton.checked());
+}
+
+void Config20Window::ShowUnits() {
+    const bool r = optR.value();
+    const UnitCaptions& captions = CaptionsFor(r);
+    for (const AlarmGroup* g : {&dose_, &rate_}) {
+        const int entry = g->list.listIndex();
+        const auto& entries = g->alarm == Alarm::Dose ? captions.doseList : captions.rateList;
+        g->list.clear();
+        for (std::string_view e : entries)
+            g->list.addItem(std::string(e));
+        // converted on every call, also when the units did not change
+        const CustomLevel level = ConvertCustomLevel(g->box.text(), entry, r);
+        g->box.setText(level.text);
+        g->list.setListIndex(level.entry);
+    }
+    lblUnit.setCaption(std::string(captions.doseUnit));
+    for (size_t i = 0; i < captions.doseLevels.size(); ++i) {
+        doseOptions[i + 1]->setCaption(std::string(captions.doseLevels[i]));
+        rateOptions[i + 1]->setCaption(std::string(captions.rateLevels[i]));
+    }
+    for (size_t i = 0; i < captions.chirpRates.size(); ++i)
+        optChrp[i + 1]->setCaption(std::string(captions.chirpRates[i]));
+}
+
+void Config20Window::ApplyButtonRules() {
+    const bool on = chkButton.checked();
+    for (auto box : kButtonFunctions)
+        (this->*box).setEnabled(on);
+    // switching the push button on selects every function, which the operator may then clear;
+    // checking "Set and Show" clears "Show Only"
+    for (auto box : kButtonFunctions) {
+        if (box != &Config20Window::chkDoseRateAlarm || !on)
+            (this->*box).setValue(on ? 1 : 0);
+    }
+    applyVersionRule(!lblVersion.caption().empty() && LacksShowOnly(lblVersion.caption()));
+}
+
+void Config20Window::quickClicked(size_t i) {
+    if (!chkQuick[i]->checked()) {
+        Text1.setText("none");
+        state_.QuickType = 0;
+        return;
+    }
+    for (size_t j = 0; j < chkQuick.size(); ++j) {
+        if (j != i)
+            chkQuick[j]->setValue(0);
+    }
+    state_.QuickType = static_cast<int16_t>(i + 1);
+    Text1.setText(std::to_string(i + 1));
+    ApplyQuickType(state_.QuickType);
+}
+
+void Config20Window::ApplyQuickType(int type) {
+    QuickType t;
+    if (type >= 1 && type <= kQuickTypeCount)
+        t = quickTypes_[static_cast<size_t>(type - 1)];
+    if (t.letter(QuickField::DisplayLetter) == 'D') {
+        Check1.setValue(1);
+        Check2.setValue(0);
+    } else {
+        Check1.setValue(0);
+        Check2.setValue(1);
+    }
+    if (t.letter(QuickField::UnitLetter) == 'S') {
+        optSv.setValue(true);
+    } else {
+        optR.setValue(true);
+    }
+    ShowUnits();
+    chkChirp_on.setValue(CheckValue(t.number(QuickField::Chirper)));
+    const int16_t rate = t.number(QuickField::ChirpRate);
+    if (rate >= 0 && rate < static_cast<int16_t>(optChrp.size()))
+        optChrp[static_cast<size_t>(rate)]->setValue(true);
+    for (const auto& [box, field] : kQuickBoxes)
+        (this->*box).setValue(CheckValue(t.number(field)));
+    // the custom texts are in the record's own units, selected above: put in unconverted
+    const std::array<std::pair<const AlarmGroup*, QuickField>, 2> groups{
+        {{&dose_, QuickField::DoseOption}, {&rate_, QuickField::DoseRateOption}}};
+    for (const auto& [g, optionField] : groups) {
+        const int first = g == &dose_ ? 1 : 9;
+        const int index = t.number(optionField) - first;
+        if (index < 0 || index >= static_cast<int>(g->options.size()))
+            continue;
+        g->options[static_cast<size_t>(index)]->setValue(true);
+        if (index != kCustomOption)
+            continue;
+        const bool dose = g == &dose_;
+        g->box.setText(t.text(dose ? QuickField::DoseLevel : QuickField::DoseRateLevel));
+        g->list.setListIndex(0);
+        g->list.setListIndex(t.number(dose ? QuickField::DoseUnit : QuickField::DoseRateUnit));
+    }
+}
+
+void Config20Window::toggleLegend() {
+    lstErrors.setVisible(!lstErrors.visible());
+}
+
+Settings Config20Window::settings() const {
+    Settings s;
+    for (const auto& [box, bit] : kSettingBoxes)
+        s.set(bit, (this->*box).checked());
+    s.set(Setting::DoseRateDisplay, Check2.checked());
+    s.set(Setting::SvUnits, optSv.value());
+    return s;
+}
+
+int Config20Window::selectedChirp() const {
+    return SelectedIndex(optChrp);
+}
+
+std::optional<std::string> Config20Window::alarmCode(const AlarmGroup& g) {
+    const int option = SelectedIndex(g.options);
+    if (option != kCustomOption)
+        return FixedAlarmCode(option < 0 ? kNoAlarmOption : option);
+    const int entry = g.list.listIndex() == 1 ? 1 : 0;
+    std::optional<std::string> code =
+        CustomAlarmCode(g.alarm, g.box.text(), entry, !optSv.value());
+    if (!code) {
+        // nothing has been sent
+        host().beep();
+        host().message(ok(std::string(RangeMessage(g.alarm)), "** ERROR **", core::Icon::Critical));
+        unlockButtons();
+    }
+    return code;
+}
+
+void Config20Window::Write() {
+    if (!session_.ReaderReady())
+        return;
+    device::Session::Conversation conversation(session_);
+    link_.beginConversation(nullptr);
+    const Settings s = settings();
+    const std::optional<std::string> dose = alarmCode(dose_);
+    if (!dose)
+        return;
+    const std::optional<std::string> rate = alarmCode(rate_);
+    if (!rate)
+        return;
+    std::optional<std::string> serial;
+    if (state_.factoryMode())
+        serial = txtSerial.text();
+    if (!driver_.write(session_, SettingsAlarmFrame(*rate, *dose, s),
+                       ChirpSerialFrame(selectedChirp(), serial))) {
+        // the first frame may have been taken; locked until the dosimeter is taken out
+        host().message(ok("Communication Error", "ERROR"));
+        return;
+    }
+    Read();
+}
+
+}  // namespace kel20

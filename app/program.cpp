@@ -46,9 +46,9 @@ Program::Program(Options options, std::string dir)
         return *config22_;
     });
     presets_ = std::make_unique<kel2030::PresetWindows>(*host_, state_, *config22_, dir);
-    config20_ = std::make_unique<kel20::Config20Window>(
-        *host_, *session_, kel20Driver_, registry_, shell_->mainWindow().picStatusbar1,
-        shell_->mainWindow().picStatusbar2, dir);
+    config20_ = std::make_unique<kel20::Config20Window>(*host_, *session_, kel20Driver_, registry_,
+                                                        shell_->mainWindow().picStatusbar1,
+                                                        shell_->mainWindow().picStatusbar2, dir);
     registry_.add(device::Family::Kel20, &kel20Driver_,
                   [this]() -> core::Window& { return *config20_; });
     // D&efine... puts the quick configuration defaults in the KEL-20 window's place and back

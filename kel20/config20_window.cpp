@@ -57,8 +57,7 @@ int SelectedIndex(const std::array<core::OptionButton*, N>& options) {
     return -1;
 }
 
-core::Message ok(std::string text, std::string title,
-                 core::Icon icon = core::Icon::None) {
+core::Message ok(std::string text, std::string title, core::Icon icon = core::Icon::None) {
     return {std::move(text), std::move(title), icon, core::Buttons::Ok};
 }
 
@@ -360,9 +359,8 @@ bool Config20Window::decodeConfiguration(const std::string& reply) {
     const ConfigFields f = ParseConfig(reply);
     if (LowBattery(f.status)) {
         host().beep();
-        host().message(
-            ok("Low battery. Dosimeter configuration can not be written into EEPROM.",
-               "** ERROR **", core::Icon::Critical));
+        host().message(ok("Low battery. Dosimeter configuration can not be written into EEPROM.",
+                          "** ERROR **", core::Icon::Critical));
     }
     if (!f.serial) {
         communicationError();
@@ -595,8 +593,7 @@ std::optional<std::string> Config20Window::alarmCode(const AlarmGroup& g) {
     if (option != kCustomOption)
         return FixedAlarmCode(option < 0 ? kNoAlarmOption : option);
     const int entry = g.list.listIndex() == 1 ? 1 : 0;
-    std::optional<std::string> code =
-        CustomAlarmCode(g.alarm, g.box.text(), entry, !optSv.value());
+    std::optional<std::string> code = CustomAlarmCode(g.alarm, g.box.text(), entry, !optSv.value());
     if (!code) {
         // nothing has been sent
         host().beep();

@@ -29,6 +29,7 @@
 #include "calibration/calib_msg_window.h"
 #include "calibration/calibrate_window.h"
 #include "core/fake_host.h"
+#include "kel20/config20_window.h"
 #include "kel20/def_config_window.h"
 #include "kel2030/preset_window.h"
 #include "shell/insert_window.h"
@@ -181,6 +182,11 @@ TEST_F(ProgramTest, EveryWindowOfTheProgramIsBoundByControlName) {
     }
     kel20::DefConfigWindow defConfig(fake, state, dir.str());
     expectBound(defConfig);
+    kel20::Driver driver20;
+    kel20::Config20Window config20(fake, session, driver20, registry,
+                                   shell.mainWindow().picStatusbar1,
+                                   shell.mainWindow().picStatusbar2, dir.str());
+    expectBound(config20);
     calibration::CalibrateWindow calibrate(fake, state);
     expectBound(calibrate);
     calibration::CalibMsgWindow calibMsg(fake, [] { return true; });
@@ -213,6 +219,11 @@ TEST_F(ProgramTest, EveryLayoutTableNamesControlsOfItsWindow) {
     }
     kel20::DefConfigWindow defConfig(fake, state, dir.str());
     windows.push_back(&defConfig);
+    kel20::Driver driver20;
+    kel20::Config20Window config20(fake, session, driver20, registry,
+                                   shell.mainWindow().picStatusbar1,
+                                   shell.mainWindow().picStatusbar2, dir.str());
+    windows.push_back(&config20);
     windows.push_back(&calibrate);
     windows.push_back(&calibMsg);
 
@@ -310,6 +321,34 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030
     // Exit from the menu ends the program.
     frame->findChild<QAction*>("mnuExit")->trigger();
     EXPECT_FALSE(program.shell().mainWindow().loaded());
+}
+
+TEST_F(ProgramTest, InsertDosimeterOpensTheKel20WindowForAKel20) {
+    dir.write("TKV3_80.INI", kSettings);
+    app::Program program(simulating(std::nullopt), dir.str());
+    ASSERT_TRUE(program.start());
+    ui::QtHost& host = program.host();
+    core::Window& insert = program.shell().insertWindow();
+    ASSERT_TRUE(waitFor(host, [&] {
+        auto* sub = qobject_cast<QMdiSubWindow*>(host.widget(insert));
+        return sub && sub->isVisible();
+    }));
+    // a KEL-20 with a custom dose alarm in R units
+    QTest::mouseClick(host.widget(*program.panel())->findChild<QPushButton*>("cmdInsert_5"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitFor(host, [&] { return !insert.loaded(); }));
+    EXPECT_EQ(program.state().FamilyFlag, 0);
+    core::Window& config = program.config20();
+    ASSERT_TRUE(waitFor(
+        host, [&] { return program.state().DosimeterPresent && !host.busy(); }, 10.0));
+    EXPECT_EQ(host.mdiArea()->activeSubWindow(), host.widget(config));
+    QWidget* w = host.widget(config);
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtSerial")->text(), "2002");
+    EXPECT_TRUE(w->findChild<QRadioButton*>("optR")->isChecked());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Option8")->isChecked());
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtDoseAlarm")->text(), "0.25");
+    EXPECT_TRUE(w->findChild<QLineEdit*>("txtDoseAlarm")->isVisible());
+    ASSERT_TRUE(fs::exists(fs::path(dir.str()) / "TKV3_80.STG"));
 }
 
 TEST_F(ProgramTest, TheFirstRunOnlyAsksForTheSettingsAndSavesThem) {

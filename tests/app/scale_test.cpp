@@ -106,19 +106,10 @@ TEST_F(ScaleTest, EveryDialogFitsTheScreenWithoutOverlapsOrCutCaptions) {
     }
 }
 
-TEST_F(ScaleTest, TheKel2030WindowFitsTheMainWindowAndScrollsToEveryControl) {
-    app::Options o;
-    o.simulate = true;
-    o.simulatedFamily = sim::Family::Kel2232;  // System mode: both dose alarms shown
-    o.shellArgs = {"TOLMA", "Y"};              // factory mode: every button shown
-    app::Program program(o, dir_.string());
-    ASSERT_TRUE(program.start());
+// A configuration window shown in the main window with a dosimeter read: the main window fits
+// the screen, the window fits the main window's area, and every control can be scrolled to.
+void ExpectFitsAndScrolls(app::Program& program, core::Window& w) {
     ui::QtHost& host = program.host();
-    auto& w = program.config22();
-    const double end = host.now() + 15;
-    while (!(program.state().DosimeterPresent && w.ReadKEL.enabled()) && host.now() < end)
-        host.processEvents(0.05);
-    ASSERT_TRUE(program.state().DosimeterPresent);
     host.processEvents(0.2);  // the layout follows the texts just read
 
     QWidget* frame = host.widget(program.shell().mainWindow());
@@ -140,6 +131,42 @@ TEST_F(ScaleTest, TheKel2030WindowFitsTheMainWindowAndScrollsToEveryControl) {
         const QRect r(s.widget->mapTo(scroll->viewport(), QPoint(0, 0)), s.widget->size());
         EXPECT_TRUE(scroll->viewport()->rect().contains(r)) << s.name << " cannot be scrolled to";
     }
+}
+
+// Runs the program's events until the dosimeter in the reader has been read into `w`.
+bool WaitUntilRead(app::Program& program, const core::CommandButton& read) {
+    ui::QtHost& host = program.host();
+    const double end = host.now() + 15;
+    while (!(program.state().DosimeterPresent && read.enabled()) && host.now() < end)
+        host.processEvents(0.05);
+    return program.state().DosimeterPresent;
+}
+
+TEST_F(ScaleTest, TheKel2030WindowFitsTheMainWindowAndScrollsToEveryControl) {
+    app::Options o;
+    o.simulate = true;
+    o.simulatedFamily = sim::Family::Kel2232;  // System mode: both dose alarms shown
+    o.shellArgs = {"TOLMA", "Y"};              // factory mode: every button shown
+    app::Program program(o, dir_.string());
+    ASSERT_TRUE(program.start());
+    auto& w = program.config22();
+    ASSERT_TRUE(WaitUntilRead(program, w.ReadKEL));
+    ExpectFitsAndScrolls(program, w);
+}
+
+TEST_F(ScaleTest, TheKel20WindowFitsTheMainWindowAndScrollsToEveryControl) {
+    app::Options o;
+    o.simulate = true;
+    o.simulatedFamily = sim::Family::Kel20;
+    o.shellArgs = {"TOLMA", "Y"};  // factory mode: every button shown
+    app::Program program(o, dir_.string());
+    ASSERT_TRUE(program.start());
+    auto& w = program.config20();
+    ASSERT_TRUE(WaitUntilRead(program, w.ReadKEL));
+    // both custom boxes shown: the window at its largest
+    w.Option8.userClick();
+    w.Option16.userClick();
+    ExpectFitsAndScrolls(program, w);
 }
 
 }  // namespace

@@ -44,9 +44,8 @@ TEST_F(OpeningTest, ControlsAsTheWindowOpens) {
     EXPECT_EQ(window.Check2.value(), 0);
     EXPECT_EQ(window.chkButton.value(), 1);
     // the push button is on, so the load's button rules select its functions
-    for (const core::CheckBox* c : {&window.chkDoseClear, &window.chkBatterytest,
-                                    &window.chkSwitch, &window.chkChirp, &window.chkDisplay,
-                                    &window.chkDoseAlarm}) {
+    for (const core::CheckBox* c : {&window.chkDoseClear, &window.chkBatterytest, &window.chkSwitch,
+                                    &window.chkChirp, &window.chkDisplay, &window.chkDoseAlarm}) {
         EXPECT_EQ(c->value(), 1) << c->name();
         EXPECT_TRUE(c->enabled()) << c->name();
     }
@@ -138,10 +137,8 @@ TEST_F(DecodeTest, StatusDigitsShowTheirLabels) {
         std::array<bool, 5> shown;  // lblEr1..lblEr4, lblLOBAT
     };
     const Case cases[] = {
-        {"80", {false, false, false, false, true}},
-        {"07", {true, true, true, false, false}},
-        {"10", {false, false, false, true, false}},
-        {"01", {true, false, false, false, false}},
+        {"80", {false, false, false, false, true}},  {"07", {true, true, true, false, false}},
+        {"10", {false, false, false, true, false}},  {"01", {true, false, false, false, false}},
         {"00", {false, false, false, false, false}},
     };
     window.load();
@@ -207,9 +204,8 @@ TEST_F(DecodeTest, ButtonTurnedOnByTheReplyChecksEveryFunction) {
     ASSERT_EQ(window.chkButton.value(), 0);
     // K 002: only the push button; its click rule then checks the six functions it offers
     decode("R_R001234_F00_K021_P01000100_D0000000_U0_CS0000000BB8");
-    for (const core::CheckBox* c : {&window.chkDoseClear, &window.chkBatterytest,
-                                    &window.chkSwitch, &window.chkChirp, &window.chkDisplay,
-                                    &window.chkDoseAlarm}) {
+    for (const core::CheckBox* c : {&window.chkDoseClear, &window.chkBatterytest, &window.chkSwitch,
+                                    &window.chkChirp, &window.chkDisplay, &window.chkDoseAlarm}) {
         EXPECT_EQ(c->value(), 1) << c->name();
     }
     EXPECT_EQ(window.chkDoseRateAlarm.value(), 0);
@@ -220,8 +216,8 @@ TEST_F(DecodeTest, ProgramVersionYearDecidesShowOnly) {
         const char* version;
         bool shown;
     };
-    const Case cases[] = {{"1V1.070593", false}, {"1V1.070590", true}, {"1V1.070595", true},
-                          {"1V1.060994", false}};
+    const Case cases[] = {
+        {"1V1.070593", false}, {"1V1.070590", true}, {"1V1.070595", true}, {"1V1.060994", false}};
     for (const Case& c : cases) {
         window.load();
         decode(std::string("R_A") + c.version + "_F00_j101099_CS0000000BB8");
@@ -296,13 +292,14 @@ TEST_F(DecodeTest, DoseFields) {
         const char* unit;
     };
     const Case cases[] = {
-        {"023", "0001234", "1234", "µSv"}, {"022", "0001234", "123.4", "mR"},
-        {"023", "00A9123", "123", "µSv"},  {"023", "12A3456", "12012", "µSv"},
+        {"023", "0001234", "1234", "µSv"},
+        {"022", "0001234", "123.4", "mR"},
+        {"023", "00A9123", "123", "µSv"},
+        {"023", "12A3456", "12012", "µSv"},
     };
     window.load();
     for (const Case& c : cases) {
-        decode(std::string("R_R001234_F00_K") + c.k + "_P01000100_D" + c.d +
-               "_U0_CS0000000BB8");
+        decode(std::string("R_R001234_F00_K") + c.k + "_P01000100_D" + c.d + "_U0_CS0000000BB8");
         EXPECT_EQ(window.lblDose.caption(), c.shown) << c.d;
         EXPECT_EQ(window.lblUnit.caption(), c.unit) << c.d;
     }
@@ -328,7 +325,7 @@ TEST_F(DecodeTest, ReplyWithoutChirpRateStopsAfterTheVersionRule) {
     EXPECT_EQ(window.txtSerial.text(), "4321");
     EXPECT_EQ(window.chkDoseAlarm.value(), 1);
     EXPECT_FALSE(window.chkDoseRateAlarm.visible());
-    EXPECT_TRUE(window.Option5.value());  // the alarms come before the chirp rate
+    EXPECT_TRUE(window.Option5.value());      // the alarms come before the chirp rate
     EXPECT_EQ(window.lblDose.caption(), "");  // the dose after it is not shown
     EXPECT_TRUE(buttonsAre(false));
 }
@@ -484,8 +481,7 @@ TEST_F(InsertionTest, WindowsGiveWayBothWays) {
     kel2030::Config22Window window22(host, session, driver22, registry, picStatusbar1,
                                      picStatusbar2);
     registry.add(device::Family::Kel20, &driver, [this]() -> core::Window& { return window; });
-    registry.add(device::Family::Kel2030, &driver22,
-                 [&]() -> core::Window& { return window22; });
+    registry.add(device::Family::Kel2030, &driver22, [&]() -> core::Window& { return window22; });
 
     // a KEL-20 in the KEL-20/30 window
     port.dsrLine = false;

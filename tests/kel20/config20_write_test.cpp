@@ -157,6 +157,14 @@ TEST_F(WriteTest, ErrorReplyEndsTheWriteLocked) {
     EXPECT_TRUE(buttonsAre(true));
 }
 
+TEST_F(WriteTest, EmptyReplyIsAFailedCommand) {
+    openAndInsert();
+    port.expect(framed("W_P01020103_K835")).reply("\r");
+    window.Okei.click();
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Communication Error"});
+    EXPECT_TRUE(buttonsAre(false));
+}
+
 TEST_F(WriteTest, NoReplyToTheChirpFrameIsAFailure) {
     openAndInsert();
     expectWrite("W_P01020103_K835");

@@ -1,5 +1,8 @@
 #include "link/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
@@ -31,29 +34,60 @@ std::string TraceLine(double seconds, char mark, std::string_view text) {
     return s.str();
 }
 
+namespace {
+std::string reason(int err) {
+    // what the system says for a pipe without a reader ("No such device or address") does not
+    // tell the operator anything
+    if (err == ENXIO)
+        return "no program reads from it";
+    if (err == EAGAIN || err == EWOULDBLOCK)
+        return "it does not take data as fast as the program writes";
+    return std::strerror(err);
+}
+}  // namespace
+
 std::unique_ptr<Trace> Trace::open(const std::string& path, Clock clock, std::string& error) {
     std::unique_ptr<Trace> t(new Trace(path, std::move(clock)));
-    errno = 0;
-    t->out_.open(path, std::ios::binary | std::ios::app);
-    if (!t->out_) {
-        const int err = errno;
-        error = "The trace file " + path + " could not be opened";
-        if (err != 0)
-            error += std::string(": ") + std::strerror(err);
-        error += ".";
+    // Non-blocking, so that a pipe cannot hold the program: opening one nobody reads fails.
+    t->fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (t->fd_ < 0) {
+        error = "The trace file " + path + " could not be opened: " + reason(errno) + ".";
         return nullptr;
     }
     return t;
+}
+
+Trace::~Trace() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 void Trace::line(char mark, std::string_view text) {
     if (failed_)
         return;
     // The program's text files end their lines with CR LF.
-    out_ << TraceLine(clock_ ? clock_() : 0.0, mark, text) << "\r\n";
-    out_.flush();
-    if (!out_)
-        failed_ = true;
+    const std::string out = TraceLine(clock_ ? clock_() : 0.0, mark, text) + "\r\n";
+    std::string_view rest = out;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(n < 0 ? errno : EIO);
+            return;
+        }
+        rest.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void Trace::fail(int err) {
+    failed_ = true;
+    ::close(fd_);
+    fd_ = -1;
+    if (onFailure_) {
+        onFailure_("The protocol trace could not be written to " + path_ + ": " + reason(err) +
+                   ". Tracing has stopped.");
+    }
 }
 
 bool Tracing::start(const std::string& path, std::string& error) {
@@ -61,6 +95,7 @@ bool Tracing::start(const std::string& path, std::string& error) {
     trace_ = Trace::open(path, clock_, error);
     if (!trace_)
         return false;
+    trace_->onFailure(onFailure_);
     link_.addObserver(trace_.get());
     return true;
 }

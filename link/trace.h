@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,19 +17,28 @@ std::string EscapeTraceText(std::string_view text);
 std::string TraceLine(double seconds, char mark, std::string_view text);
 
 // The protocol trace: one line per transmission ("T > TEXT"), received line ("T < TEXT") and
-// link event ("T ! WHAT"), appended to a file and flushed as it happens. It sees only reader
-// traffic, so nothing the operator types into the program's own dialogs reaches it.
+// link event ("T ! WHAT"), appended to a file and written as it happens. It sees only reader
+// traffic, so nothing the operator types into the program's own dialogs reaches it. The file is
+// opened and written without blocking: a pipe nobody reads, or one that is full, is a failure,
+// never a wait.
 class Trace final : public LinkObserver {
   public:
     // Seconds since the program started.
     using Clock = std::function<double()>;
+    // Told once, with the message for the operator, when a line cannot be written.
+    using FailureHandler = std::function<void(const std::string& error)>;
 
     // Opens `path` for appending; nullptr with `error` set when it cannot be opened.
     static std::unique_ptr<Trace> open(const std::string& path, Clock clock, std::string& error);
+    ~Trace() override;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
 
     const std::string& path() const { return path_; }
-    // A line could not be written (disk full, file removed from a network share...).
+    // A line could not be written (disk full, file removed from a network share...): the file
+    // is closed and nothing more is written.
     bool failed() const { return failed_; }
+    void onFailure(FailureHandler handler) { onFailure_ = std::move(handler); }
 
     void wrote(const std::string& data) override { line('>', data); }
     void received(const std::string& raw) override { line('<', raw); }
@@ -39,17 +47,21 @@ class Trace final : public LinkObserver {
   private:
     Trace(std::string path, Clock clock) : path_(std::move(path)), clock_(std::move(clock)) {}
     void line(char mark, std::string_view text);
+    void fail(int err);
 
     std::string path_;
     Clock clock_;
-    std::ofstream out_;
+    int fd_ = -1;
     bool failed_ = false;
+    FailureHandler onFailure_;
 };
 
-// Starts and stops the trace of one link; the --trace option and the Options menu share it.
+// Starts and stops the trace of one link; the --trace option and the Options menu share it. A
+// trace whose file fails stops by itself and `onFailure` is told once.
 class Tracing {
   public:
-    Tracing(Link& link, Trace::Clock clock) : link_(link), clock_(std::move(clock)) {}
+    Tracing(Link& link, Trace::Clock clock, Trace::FailureHandler onFailure = {})
+        : link_(link), clock_(std::move(clock)), onFailure_(std::move(onFailure)) {}
     ~Tracing() { stop(); }
     Tracing(const Tracing&) = delete;
     Tracing& operator=(const Tracing&) = delete;
@@ -58,13 +70,16 @@ class Tracing {
     // why.
     bool start(const std::string& path, std::string& error);
     void stop();
-    bool active() const { return trace_ != nullptr; }
+    bool active() const { return trace_ != nullptr && !trace_->failed(); }
     // The file being traced into; empty when off.
-    std::string path() const { return trace_ ? trace_->path() : std::string(); }
+    std::string path() const { return active() ? trace_->path() : std::string(); }
 
   private:
     Link& link_;
     Trace::Clock clock_;
+    Trace::FailureHandler onFailure_;
+    // A failed trace stays registered, writing nothing, until the next start or stop: it fails
+    // while the link is telling its observers.
     std::unique_ptr<Trace> trace_;
 };
 

@@ -31,7 +31,9 @@ Shell::Shell(core::Host& host, device::Session& session, device::Registry& regis
       password_(std::make_unique<PasswordWindow>(host, state_, dir_)),
       insert_(std::make_unique<InsertWindow>(host, session, registry)),
       found_(std::make_unique<FoundWindow>(host, link_)),
-      tracing_(link_, [&host, t0 = host.now()] { return host.now() - t0; }) {
+      tracing_(
+          link_, [&host, t0 = host.now()] { return host.now() - t0; },
+          [this](const std::string& error) { traceFailed(error); }) {
     wireMenus();
     registry_.setFallback([this](device::Family family) {
         found_->setFamily(family);
@@ -46,6 +48,8 @@ Shell::Shell(core::Host& host, device::Session& session, device::Registry& regis
 }
 
 Shell::~Shell() {
+    if (traceReport_ != 0)
+        host_.stopTimer(traceReport_);
     registry_.setFallback(nullptr);
 }
 
@@ -67,6 +71,18 @@ bool Shell::startTrace(const std::string& path) {
         host_.message({error, "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
     }
     return ok;
+}
+
+void Shell::traceFailed(const std::string& error) {
+    main_->mnuTrace.setChecked(false);
+    if (traceReport_ != 0)
+        return;
+    traceReport_ = host_.startTimer(0, [this, error] {
+        host_.stopTimer(traceReport_);
+        traceReport_ = 0;
+        host_.beep();
+        host_.message({error, "** ERROR **", core::Icon::Critical, core::Buttons::Ok});
+    });
 }
 
 void Shell::stopTrace() {

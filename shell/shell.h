@@ -73,6 +73,8 @@ class Shell {
 
     // The protocol trace of the link, counting seconds from the shell's creation. Starting
     // beeps and says why when the file cannot be opened; both keep the menu's check mark in step.
+    // A trace whose file fails later stops, its check mark goes, and a message box says why
+    // once, from the event loop (the failed line may be inside an exchange).
     bool startTrace(const std::string& path);
     void stopTrace();
     bool tracing() const { return tracing_.active(); }
@@ -99,6 +101,7 @@ class Shell {
     void refusePassword();
     // True unless the password file is still unusable (read again first); says why when not.
     bool passwordUsable();
+    void traceFailed(const std::string& error);
 
     core::Host& host_;
     core::SharedState& state_;
@@ -114,6 +117,7 @@ class Shell {
     std::unique_ptr<InsertWindow> insert_;
     std::unique_ptr<FoundWindow> found_;
     comm::Tracing tracing_;
+    core::TimerId traceReport_ = 0;  // the pending report of a failed trace, when not 0
 };
 
 }  // namespace shell

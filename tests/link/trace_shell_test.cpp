@@ -1,4 +1,6 @@
 // The protocol trace as the operator switches it in the main window's Options menu.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +91,34 @@ TEST_F(TraceMenuTest, UnopenableFileIsReported) {
     EXPECT_EQ(host.messages[0].icon, core::Icon::Critical);
     EXPECT_NE(host.messages[0].text.find(host.chosen), std::string::npos);
     EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(TraceMenuTest, AFileThatFailsLaterStopsTheTraceUnchecksTheMenuAndIsReportedOnce) {
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(shell.startTrace("/dev/full"));  // opens: the device takes no data though
+    EXPECT_TRUE(menu().checked());
+    ASSERT_EQ(shell.start({}), shell::StartResult::Running);  // the port's opening is traced
+    EXPECT_FALSE(shell.tracing());
+    EXPECT_FALSE(menu().checked());
+    // the box comes from the event loop, not from inside the link
+    EXPECT_TRUE(host.messages.empty());
+    host.advance(0.1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "** ERROR **");
+    EXPECT_EQ(host.messages[0].icon, core::Icon::Critical);
+    EXPECT_NE(host.messages[0].text.find("/dev/full"), std::string::npos);
+    EXPECT_NE(host.messages[0].text.find("Tracing has stopped"), std::string::npos);
+    EXPECT_EQ(host.beeps, 1);
+
+    shell.mainWindow().mnuConfig.click();  // reopens the port: nothing more is said
+    host.advance(1.0);
+    EXPECT_EQ(host.messages.size(), 1u);
+    // the menu starts a new trace, as with no trace running
+    host.chosen = dir.file("trace.txt");
+    menu().click();
+    EXPECT_TRUE(menu().checked());
+    EXPECT_EQ(shell.mainWindow().mnuTrace.checked(), shell.tracing());
 }
 
 TEST_F(TraceMenuTest, PasswordsTypedInThePasswordDialogsNeverReachTheTrace) {

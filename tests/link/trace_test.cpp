@@ -1,5 +1,9 @@
 #include "link/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -154,6 +158,53 @@ TEST_F(TraceTest, UnwritablePathIsAnErrorValue) {
     auto trace = Trace::open((dir_ / "missing" / "trace.txt").string(), [] { return 0.0; }, error);
     EXPECT_EQ(trace, nullptr);
     EXPECT_NE(error.find("could not be opened"), std::string::npos) << error;
+}
+
+TEST_F(TraceTest, PipeNobodyReadsFailsToOpenAtOnce) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    std::string error;
+    auto trace = Trace::open(
+        path_.string(), [] { return 0.0; }, error);
+    EXPECT_EQ(trace, nullptr);
+    EXPECT_NE(error.find(path_.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("no program reads from it"), std::string::npos) << error;
+}
+
+// Files that take no more lines: a full device, a pipe whose reader never reads.
+TEST_F(TraceTest, AFailedWriteIsReportedOnceAndTheTraceStops) {
+    struct Target {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Target> targets;
+    if (::access("/dev/full", W_OK) == 0)
+        targets.push_back({"/dev/full", "No space left on device"});
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    targets.push_back({path_.string(), "does not take data"});
+
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.path);
+        state_.PortDevice = "/dev/ttyS9";
+        Link link(host_, state_, [](const std::string&) { return nullptr; });
+        std::vector<std::string> reports;
+        Tracing reported(
+            link, [] { return 1.0; }, [&](const std::string& error) { reports.push_back(error); });
+        std::string error;
+        ASSERT_TRUE(reported.start(target.path, error)) << error;
+        EXPECT_TRUE(reported.active());
+        // far more than a pipe holds, written without ever blocking
+        for (int i = 0; i < 2000; ++i)
+            link.openPort();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(target.path), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find(target.reason), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("Tracing has stopped"), std::string::npos) << reports[0];
+        EXPECT_FALSE(reported.active());
+        EXPECT_EQ(reported.path(), "");
+    }
+    ::close(reader);
 }
 
 struct EscapeCase {

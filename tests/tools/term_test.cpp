@@ -3,6 +3,7 @@
 #include "tools/term/term.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -229,6 +230,18 @@ TEST(TermProgram, HelpAndBadArguments) {
     r = RunProgram("--simulate kel99", "");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("kel99"), std::string::npos);
+}
+
+TEST(TermProgram, ATraceThatFailsIsReportedOnceAndTheSessionGoesOn) {
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const auto r = RunProgram("--simulate kel20 --trace /dev/full", "&\nR_A\n!\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Lines(r.out).size(), 6u) << r.out;
+    const auto err = Lines(r.err);
+    ASSERT_EQ(err.size(), 1u) << r.err;
+    EXPECT_NE(err[0].find("/dev/full"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("Tracing has stopped"), std::string::npos) << err[0];
 }
 
 TEST(TermProgram, PortThatCannotOpenEndsWithItsReason) {

@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
     device::Reporter reporter(host);
     link.addObserver(&reporter);
     link.setAssumeReady(opt.assumeReady);
-    comm::Tracing tracing(link, [&clock] { return clock.now(); });
+    // a trace that fails later stops and says so once
+    comm::Tracing tracing(
+        link, [&clock] { return clock.now(); },
+        [](const std::string& error) { std::cerr << "tkv3-term: " << error << "\n"; });
     if (!opt.trace.empty()) {
         std::string error;
         if (!tracing.start(opt.trace, error)) {

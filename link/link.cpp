@@ -50,7 +50,7 @@ void Link::openPort() {
             result.error = "Invalid Port Number";
         } else {
             port_->setDevice(device);
-            port_->setLineSettings(LineSettings{4800, 'n', 8, 2});
+            port_->setLineSettings(LineSettings{4800, Parity::None, 8, 2});
             port_->setDtr(true);
             port_->setRts(true);
             result = port_->open();

@@ -6,9 +6,11 @@
 
 namespace comm {
 
+enum class Parity { None, Even, Odd, Mark, Space };
+
 struct LineSettings {
     int baud = 4800;
-    char parity = 'n';
+    Parity parity = Parity::None;
     int dataBits = 8;
     int stopBits = 2;
 };

@@ -193,8 +193,8 @@ comm::OpenResult Reader::attach(const SimPort* port, const std::string& device,
     }
     port_ = port;
     // a receiver at another speed or frame only hears noise; stop bits do not matter
-    garbled_ = settings.baud != 4800 || settings.dataBits != 8 ||
-               (settings.parity != 'n' && settings.parity != 'N');
+    garbled_ =
+        settings.baud != 4800 || settings.dataBits != 8 || settings.parity != comm::Parity::None;
     toReader_.clear();
     toHost_.clear();
     clearLine();

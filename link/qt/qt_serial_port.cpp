@@ -20,23 +20,20 @@ namespace {
 // noticed promptly (QSerialPort cannot wait for a modem-line change).
 constexpr int kDsrSliceMs = 100;
 
-QSerialPort::Parity toQt(char parity) {
+QSerialPort::Parity toQt(comm::Parity parity) {
     switch (parity) {
-        case 'e':
-        case 'E':
+        case comm::Parity::Even:
             return QSerialPort::EvenParity;
-        case 'o':
-        case 'O':
+        case comm::Parity::Odd:
             return QSerialPort::OddParity;
-        case 'm':
-        case 'M':
+        case comm::Parity::Mark:
             return QSerialPort::MarkParity;
-        case 's':
-        case 'S':
+        case comm::Parity::Space:
             return QSerialPort::SpaceParity;
-        default:
-            return QSerialPort::NoParity;
+        case comm::Parity::None:
+            break;
     }
+    return QSerialPort::NoParity;
 }
 
 OpenFailure classify(QSerialPort::SerialPortError error, const std::string& device) {

@@ -14,23 +14,20 @@ std::string oneByte(uint8_t v) {
     return std::string(1, static_cast<char>(v));
 }
 
-uint8_t parityCode(char parity) {
+uint8_t parityCode(Parity parity) {
     switch (parity) {
-        case 'o':
-        case 'O':
+        case Parity::Odd:
             return comport::PARITY_ODD;
-        case 'e':
-        case 'E':
+        case Parity::Even:
             return comport::PARITY_EVEN;
-        case 'm':
-        case 'M':
+        case Parity::Mark:
             return comport::PARITY_MARK;
-        case 's':
-        case 'S':
+        case Parity::Space:
             return comport::PARITY_SPACE;
-        default:
-            return comport::PARITY_NONE;
+        case Parity::None:
+            break;
     }
+    return comport::PARITY_NONE;
 }
 }  // namespace
 

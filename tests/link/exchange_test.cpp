@@ -209,7 +209,7 @@ TEST_F(LinkTest, OpensWithTheReaderLineSettings) {
     EXPECT_EQ(devices, std::vector<std::string>{"/dev/ttyS0"});
     EXPECT_EQ(port.device, "/dev/ttyS0");
     EXPECT_EQ(port.settings.baud, 4800);
-    EXPECT_EQ(port.settings.parity, 'n');
+    EXPECT_EQ(port.settings.parity, Parity::None);
     EXPECT_EQ(port.settings.dataBits, 8);
     EXPECT_EQ(port.settings.stopBits, 2);
     EXPECT_TRUE(port.dtr);

@@ -81,7 +81,7 @@ class QtSerialPortTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(pty.path().empty()) << "openpty failed";
         port = comm::MakeQtSerialPort(pty.path());
-        port->setLineSettings({4800, 'n', 8, 2});
+        port->setLineSettings({4800, comm::Parity::None, 8, 2});
         port->setDtr(true);
         port->setRts(true);
         const auto r = port->open();

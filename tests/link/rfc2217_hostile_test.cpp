@@ -132,7 +132,7 @@ class FloodServer {
 std::unique_ptr<Rfc2217Port> readerPort(const std::string& device, double negotiate) {
     auto p = std::make_unique<Rfc2217Port>(Timeouts{5.0, negotiate, 5.0});
     p->setDevice(device);
-    p->setLineSettings(LineSettings{4800, 'n', 8, 2});
+    p->setLineSettings(LineSettings{4800, comm::Parity::None, 8, 2});
     p->setDtr(true);
     p->setRts(true);
     return p;

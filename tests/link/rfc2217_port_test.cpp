@@ -111,7 +111,7 @@ constexpr int IAC = 255, SB = 250, SE = 240, DO = 253, DONT = 254, COM = 44;
 std::unique_ptr<Rfc2217Port> readerPort(const std::string& device, Timeouts t = {}) {
     auto p = std::make_unique<Rfc2217Port>(t);
     p->setDevice(device);
-    p->setLineSettings(LineSettings{4800, 'n', 8, 2});
+    p->setLineSettings(LineSettings{4800, comm::Parity::None, 8, 2});
     p->setDtr(true);
     p->setRts(true);
     return p;

@@ -196,12 +196,12 @@ TEST(ComPortOption, LineSetupForTheReader) {
                                  bytes({IAC, SB, COM, 5, 8, IAC, SE}) +     // DTR on
                                  bytes({IAC, SB, COM, 5, 11, IAC, SE}) +    // RTS on
                                  bytes({IAC, SB, COM, 11, 0x22, IAC, SE});  // notify DSR changes
-    EXPECT_EQ(LineSetup(LineSettings{4800, 'n', 8, 2}, true, true), expected);
+    EXPECT_EQ(LineSetup(LineSettings{4800, Parity::None, 8, 2}, true, true), expected);
 }
 
 TEST(ComPortOption, BaudRateWithAnIacByteIsEscaped) {
     // 0xFF in the rate's low byte must be doubled, or the server sees IAC + data.
-    const std::string setup = LineSetup(LineSettings{0x12FF, 'e', 7, 1}, false, false);
+    const std::string setup = LineSetup(LineSettings{0x12FF, Parity::Even, 7, 1}, false, false);
     EXPECT_EQ(setup.substr(0, 11), bytes({IAC, SB, COM, 1, 0, 0, 0x12, 255, 255, IAC, SE}));
     EXPECT_NE(setup.find(bytes({IAC, SB, COM, 3, 3, IAC, SE})), std::string::npos);
     EXPECT_NE(setup.find(bytes({IAC, SB, COM, 5, 9, IAC, SE})), std::string::npos);

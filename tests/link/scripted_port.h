@@ -39,7 +39,7 @@ class ScriptedPort : public SerialPort {
 
     // The line state the link set, and what it sees.
     std::string device;
-    LineSettings settings{0, '?', 0, 0};
+    LineSettings settings{0, Parity::Mark, 0, 0};  // nothing the link would set
     bool dtr = false;
     bool rts = false;
     std::optional<bool> dsrLine = true;

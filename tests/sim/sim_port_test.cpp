@@ -61,16 +61,16 @@ TEST_F(SimTest, AClosedPortNeitherSendsNorReceives) {
 TEST_F(SimTest, OtherLineSettingsReachOnlyNoise) {
     reader->insert(Family::Kel2030);
     port.close();
-    port.setLineSettings({9600, 'n', 8, 2});
+    port.setLineSettings({9600, comm::Parity::None, 8, 2});
     ASSERT_TRUE(port.open().ok);
     EXPECT_EQ(exchange("&"), std::nullopt);
     port.close();
-    port.setLineSettings({4800, 'e', 8, 2});
+    port.setLineSettings({4800, comm::Parity::Even, 8, 2});
     ASSERT_TRUE(port.open().ok);
     EXPECT_EQ(exchange("&"), std::nullopt);
     port.close();
     // one stop bit still reads fine
-    port.setLineSettings({4800, 'n', 8, 1});
+    port.setLineSettings({4800, comm::Parity::None, 8, 1});
     ASSERT_TRUE(port.open().ok);
     EXPECT_EQ(exchange("&"), "!");
 }

@@ -19,6 +19,11 @@ namespace {
 // With a DSR line, waits are cut into slices of this length so that a removed dosimeter is
 // noticed promptly (QSerialPort cannot wait for a modem-line change).
 constexpr int kDsrSliceMs = 100;
+// What the port keeps of received characters nobody has read. A reply line is under a
+// thousand characters, so a full buffer means the device talked while no exchange waited (the
+// window system's event loop takes in what arrives): that backlog is dropped whole, and what
+// arrives beyond the buffer meanwhile stays in the driver, which keeps a few kilobytes at most.
+constexpr qint64 kReadBufferSize = 4096;
 
 QSerialPort::Parity toQt(comm::Parity parity) {
     switch (parity) {
@@ -76,6 +81,7 @@ class QtSerialPort final : public SerialPort {
         port_.setDataBits(static_cast<QSerialPort::DataBits>(std::clamp(settings_.dataBits, 5, 8)));
         port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
         port_.setFlowControl(QSerialPort::NoFlowControl);
+        port_.setReadBufferSize(kReadBufferSize);
         if (!port_.open(QIODevice::ReadWrite)) {
             const auto error = port_.error();
             const std::string text = port_.errorString().toStdString();
@@ -120,6 +126,7 @@ class QtSerialPort final : public SerialPort {
     int bytesAvailable() override {
         if (!port_.isOpen())
             return 0;
+        dropBacklog();
         if (port_.bytesAvailable() == 0)
             pull(0);
         return static_cast<int>(std::min<qint64>(port_.bytesAvailable(), 0x7fffffff));
@@ -161,6 +168,14 @@ class QtSerialPort final : public SerialPort {
     }
 
   private:
+    // A full buffer is a backlog from while nobody read: it goes, with what the driver holds.
+    void dropBacklog() {
+        if (port_.bytesAvailable() < kReadBufferSize)
+            return;
+        port_.clear(QSerialPort::Input);
+        port_.clearError();
+    }
+
     // Moves what the device has received into the port's buffer, waiting up to ms for it.
     void pull(int ms) {
         port_.waitForReadyRead(ms);

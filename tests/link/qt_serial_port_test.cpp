@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -140,6 +141,44 @@ TEST_F(QtSerialPortTest, WaitEndsWhenInputArrives) {
     pty.send("%\r");
     EXPECT_TRUE(port->waitForInput(2.0));
     EXPECT_EQ(port->readChar(), '%');
+}
+
+// Runs the application's event loop for `seconds`, as the program's windows do between
+// exchanges: the port may take in what arrives meanwhile.
+void runEvents(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(QtSerialPortTest, WhatATalkingDeviceSendsWhileNobodyReadsIsBoundedThenDropped) {
+    // The device talks for half a second as fast as the line takes it; nobody reads.
+    std::thread talker([fd = pty.master()] {
+        const std::string block(4096, 'x');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        while (std::chrono::steady_clock::now() < end) {
+            if (::write(fd, block.data(), block.size()) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::fcntl(fd, F_SETFL, flags);
+    });
+    runEvents(0.7);
+    talker.join();
+    runEvents(0.1);
+    EXPECT_LE(port->bytesAvailable(), 4096);
+    // The backlog is not read later as a reply.
+    pty.send("!\r");
+    ASSERT_TRUE(port->waitForInput(1.0));
+    EXPECT_EQ(port->readChar(), '!');
+}
+
+TEST_F(QtSerialPortTest, ALittleUnreadInputStaysForTheNextFlush) {
+    pty.send("%DATA\r");
+    runEvents(0.2);
+    EXPECT_EQ(port->bytesAvailable(), 6);
+    EXPECT_EQ(readAll(6), "%DATA\r");
 }
 
 TEST(QtSerialPortOpen, MissingDeviceNamesTheDevice) {

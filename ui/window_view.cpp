@@ -668,6 +668,9 @@ QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
 
 QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
     auto* l = new QListWidget(parent);
+    // as tall as its lines (a unit list has two), never stretched beyond them
+    l->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     watch(c, [&c, l] {
         const QSignalBlocker block(l);
         bool same = l->count() == static_cast<int>(c.items().size());

@@ -163,9 +163,10 @@ TEST_F(ScaleTest, TheKel20WindowFitsTheMainWindowAndScrollsToEveryControl) {
     ASSERT_TRUE(program.start());
     auto& w = program.config20();
     ASSERT_TRUE(WaitUntilRead(program, w.ReadKEL));
-    // both custom boxes shown: the window at its largest
+    // both custom boxes and the error legend shown: the window at its largest
     w.Option8.userClick();
     w.Option16.userClick();
+    w.Label9.click();
     ExpectFitsAndScrolls(program, w);
 }
 

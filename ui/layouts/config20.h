@@ -84,7 +84,7 @@ inline constexpr Place kFrmConfig20[] = {
     // units, chirp, quick configuration
     {"Frame1", "right", 0, 0},
     {"optSv", "Frame1", 0, 0},
-    {"optR", "Frame1", 0, 1},
+    {"optR", "Frame1", 1, 0},
     {"chkChirp_on", "right", 1, 0},
     {"Frame4", "right", 2, 0},
     {"optChrp0", "Frame4", 0, 0},

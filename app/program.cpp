@@ -30,8 +30,7 @@ Program::Program(Options options, std::string dir)
         if (state_.PortDevice.empty())
             state_.PortDevice = kSimulatorDevice;
     } else {
-        factory = comm::rfc2217::WithNetworkPorts(
-            [](const std::string& device) { return comm::MakeQtSerialPort(device); });
+        factory = comm::rfc2217::WithNetworkPorts(comm::MakeQtSerialPortFor);
     }
     link_ = std::make_unique<comm::Link>(*host_, state_, std::move(factory));
     session_ = std::make_unique<device::Session>(*host_, state_, *link_);

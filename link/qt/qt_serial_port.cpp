@@ -199,10 +199,12 @@ class QtSerialPort final : public SerialPort {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> MakeQtSerialPort(const std::string& device) {
-    auto port = std::make_unique<QtSerialPort>();
-    port->setDevice(device);
-    return port;
+std::unique_ptr<SerialPort> MakeQtSerialPort() {
+    return std::make_unique<QtSerialPort>();
+}
+
+std::unique_ptr<SerialPort> MakeQtSerialPortFor(const std::string& /*device*/) {
+    return MakeQtSerialPort();
 }
 
 struct QtSerialRuntime::App {

@@ -81,7 +81,8 @@ class QtSerialPortTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(pty.path().empty()) << "openpty failed";
-        port = comm::MakeQtSerialPort(pty.path());
+        port = comm::MakeQtSerialPort();
+        port->setDevice(pty.path());
         port->setLineSettings({4800, comm::Parity::None, 8, 2});
         port->setDtr(true);
         port->setRts(true);
@@ -182,7 +183,8 @@ TEST_F(QtSerialPortTest, ALittleUnreadInputStaysForTheNextFlush) {
 }
 
 TEST(QtSerialPortOpen, MissingDeviceNamesTheDevice) {
-    auto port = comm::MakeQtSerialPort("/dev/tkv-no-such-port");
+    auto port = comm::MakeQtSerialPort();
+    port->setDevice("/dev/tkv-no-such-port");
     const auto r = port->open();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(port->isOpen());
@@ -224,7 +226,7 @@ TEST(QtSerialPortLink, ExchangeOverPseudoTerminal) {
     term::ConsoleHost host(clock, messages);
     core::SharedState state;
     state.PortDevice = pty.path();
-    comm::Link link(host, state, comm::MakeQtSerialPort);
+    comm::Link link(host, state, comm::MakeQtSerialPortFor);
     link.openPort();
     ASSERT_TRUE(link.portOpen()) << messages.str();
     EXPECT_FALSE(link.ReaderReady());  // no DSR line on a pseudo-terminal

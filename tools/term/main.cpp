@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         state.PortDevice = "simulator";
     } else {
         qt = std::make_unique<comm::QtSerialRuntime>();
-        factory = comm::rfc2217::WithNetworkPorts(comm::MakeQtSerialPort);
+        factory = comm::rfc2217::WithNetworkPorts(comm::MakeQtSerialPortFor);
         state.PortDevice = opt.port;
     }
 

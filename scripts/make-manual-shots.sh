@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the operator's manual (data/manual/*.png) again: runs the program on
+# its built-in reader simulator under a private Xvfb display, drives it with the keyboard (and
+# one mouse click for a child window's menu) through xdotool, and grabs each window with
+# ImageMagick's import, cropped to the window and reduced to 256 colours.
+#
+#   scripts/make-manual-shots.sh [BUILD_DIR]
+#
+# BUILD_DIR (default build-sim) is configured and its tkv3-80 built when the program is missing
+# there. Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh --test installs them).
+# The pages name the files; the help browser's test checks that every one they name exists.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build-sim}
+out=$root/data/manual
+program=$build/app/tkv3-80
+
+for tool in Xvfb xdotool import convert xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --test)" >&2; exit 1; }
+done
+if [ ! -x "$program" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DTKV_BENCH=OFF >/dev/null
+  cmake --build "$build" --target tkv3-80
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number, and a screen wide enough for the simulator's panel beside the main
+# window (1280x1024 would put it over the configuration window).
+display=90
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=:$display
+Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+
+# The top-level window whose title begins with $1, once it is shown (at most 15 s).
+window() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  echo "no window \"$1\" appeared; the program said:" >&2
+  cat "$work/app.log" >&2
+  exit 1
+}
+
+# Keys to the window titled $1 (it gets the keyboard first: there is no window manager).
+keys() {
+  local id
+  id=$(window "$1")
+  shift
+  xdotool windowfocus --sync "$id"
+  sleep 0.3
+  xdotool key --delay 120 "$@"
+}
+
+# Saves the image $1 small: no metadata, 256 colours (the windows have few).
+save() {
+  convert "$work/shot.png" -strip -colors 256 "PNG8:$out/$1"
+  echo "$out/$1: $(identify -format '%wx%h' "$out/$1"), $(stat -c %s "$out/$1") bytes"
+}
+
+# A top-level window (a dialog or message box) as it is.
+shot_window() {
+  import -window "$(window "$1")" "$work/shot.png"
+  save "$2"
+}
+
+# Where a run of 20 pixels of colour $1 begins on the line of pixels read from standard input
+# (ImageMagick's text form of an image, one pixel a line); along x or y as $2 says.
+first_run() {
+  awk -v bg="$1" -v axis="$2" 'NR > 1 {
+      split($1, p, "[,:]"); pos = (axis == "x") ? p[1] : p[2]
+      if (index($0, "#" bg) > 0) { if (run++ == 0) start = pos; if (run == 20) { print start; exit } }
+      else run = 0
+    }'
+}
+
+# The main window cut down to its menu bar and the child window in its top left corner: the
+# child ends where the empty area's grey begins, on a row and a column through it.
+shot_child() {
+  local id w h bg right bottom
+  id=$(window "TKV-3/80 for Windows")
+  import -window "$id" "$work/main.png"
+  read -r w h < <(identify -format '%w %h\n' "$work/main.png")
+  bg=$(convert "$work/main.png" -format "%[hex:p{$((w - 5)),$((h - 45))}]" info:)
+  convert "$work/main.png" -crop "${w}x1+0+$((h / 3))" +repage "$work/row.txt"
+  right=$(first_run "$bg" x <"$work/row.txt")
+  convert "$work/main.png" -crop "1x${h}+$((right / 2))+0" +repage "$work/column.txt"
+  bottom=$(first_run "$bg" y <"$work/column.txt")
+  convert "$work/main.png" -crop "${right}x${bottom}+0+0" +repage "$work/shot.png"
+  save "$1"
+}
+
+# Starts the program in a fresh working folder with the given arguments.
+start() {
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+  rm -rf "$work/run" && mkdir -p "$work/run"
+  printf 'COM1\r\nFile:report.txt\r\ncertificates.txt\r\n' >"$work/run/TKV3_80.INI"
+  # factory mode under a code of this folder's own
+  printf 'SHOTS\r\n' >"$work/run/TKV3_80K.INI"
+  "$root/$program" --dir "$work/run" "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window "TKV-3/80 for Windows" >/dev/null
+  sleep 1
+}
+
+# The reader's conversation after an insertion takes about four seconds at 4800 baud.
+read_wait() { sleep 7; }
+
+# --- an empty reader: the main window, the settings, the passwords ---
+start --simulate none
+main=$(window "TKV-3/80 for Windows")
+xdotool windowsize --sync "$main" 640 420
+sleep 0.5
+import -window "$main" "$work/shot.png"
+save main-window.png
+keys "TKV-3/80 for Windows" alt+o s
+shot_window "TKV-3/80 Settings" settings.png
+keys "TKV-3/80 Settings" alt+c
+keys "TKV-3/80 for Windows" alt+o c
+shot_window "Change Password" change-password.png
+keys "Change Password" Escape
+
+# --- a KEL-20/30 in factory mode: the window, a preset, the calibration ---
+start --simulate kel2030 SHOTS Y
+read_wait
+shot_child kel2030.png
+# the child window's own menu "Quick", first item
+xdotool mousemove 30 51 click 1
+sleep 0.5
+xdotool key Down Return
+# a set filled from the dosimeter just read ("Copy from current"), with a description
+preset=$(window "Default Settings 1")
+xdotool windowfocus --sync "$preset"
+xdotool mousemove --window "$preset" 210 438 click 1
+xdotool mousemove --window "$preset" 280 410 click --repeat 3 1
+xdotool type --delay 40 "Site standard, stand alone"
+sleep 0.3
+shot_window "Default Settings 1" presets.png
+keys "Default Settings 1" alt+c
+sleep 0.5
+keys "TKV-3/80 for Windows" alt+a
+window "Calibrate KEL-20/30" >/dev/null
+xdotool type --delay 80 3000
+shot_window "Calibrate KEL-20/30" calibrate.png
+keys "Calibrate KEL-20/30" alt+s
+shot_window "Start Calibration" calib-msg.png
+# the dosimeter leaves the reader for the field: the simulator's Remove
+keys "TKV-3 Reader Simulator" alt+r
+sleep 2
+
+# --- a dosimeter of a type the program does not serve ---
+start --simulate wrongtype
+shot_window "ERROR" msg-wrongtype.png
+
+echo "done"

@@ -38,15 +38,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, and a screen wide enough for the simulator's panel beside the main
-# window (1280x1024 would put it over the configuration window).
-display=90
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of its own (Xvfb picks a free number), on a screen large enough for the biggest
+# child window and the simulator's panel beside it; it does not reset between the runs.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
+xdpyinfo >/dev/null
 
 # The top-level window whose title begins with $1, once it is shown (at most 15 s).
 window() {
@@ -83,29 +82,38 @@ shot_window() {
   save "$2"
 }
 
-# Where a run of 20 pixels of colour $1 begins on the line of pixels read from standard input
-# (ImageMagick's text form of an image, one pixel a line); along x or y as $2 says.
-first_run() {
-  awk -v bg="$1" -v axis="$2" 'NR > 1 {
-      split($1, p, "[,:]"); pos = (axis == "x") ? p[1] : p[2]
-      if (index($0, "#" bg) > 0) { if (run++ == 0) start = pos; if (run == 20) { print start; exit } }
-      else run = 0
-    }'
+# Where runs of at least 20 pixels of colour $1 begin first and end last on the column of
+# pixels read from standard input (ImageMagick's text form of an image, one pixel a line).
+grey_runs() {
+  awk -v bg="$1" 'NR > 1 {
+      split($1, p, "[,:]")
+      if (index($0, "#" bg) > 0) {
+        if (run++ == 0) start = p[2]
+        if (run >= 20) { if (first == "") first = start; last = p[2] }
+      } else run = 0
+    } END { print first, last }'
 }
 
-# The main window cut down to its menu bar and the child window in its top left corner: the
-# child ends where the empty area's grey begins, on a row and a column through it.
-shot_child() {
-  local id w h bg right bottom
-  id=$(window "TKV-3/80 for Windows")
-  import -window "$id" "$work/main.png"
+# The main window's child area: its grey and its first and last row, measured along the right
+# edge while no child window reaches there (the main window keeps its size from then on).
+measure_area() {
+  local w h
+  import -window "$(window "TKV-3/80 for Windows")" "$work/main.png"
   read -r w h < <(identify -format '%w %h\n' "$work/main.png")
-  bg=$(convert "$work/main.png" -format "%[hex:p{$((w - 5)),$((h - 45))}]" info:)
-  convert "$work/main.png" -crop "${w}x1+0+$((h / 3))" +repage "$work/row.txt"
-  right=$(first_run "$bg" x <"$work/row.txt")
-  convert "$work/main.png" -crop "1x${h}+$((right / 2))+0" +repage "$work/column.txt"
-  bottom=$(first_run "$bg" y <"$work/column.txt")
-  convert "$work/main.png" -crop "${right}x${bottom}+0+0" +repage "$work/shot.png"
+  area_bg=$(convert "$work/main.png" -format "%[hex:p{$((w - 5)),$((h / 2))}]" info:)
+  convert "$work/main.png" -crop "1x${h}+$((w - 5))+0" +repage "$work/column.txt"
+  read -r area_top area_last < <(grey_runs "$area_bg" <"$work/column.txt")
+}
+
+# A child window as it sits in the main window's child area: what is not grey there.
+shot_child() {
+  local w box
+  import -window "$(window "TKV-3/80 for Windows")" "$work/main.png"
+  w=$(identify -format '%w' "$work/main.png")
+  read -r -a box < <(convert "$work/main.png" -crop "${w}x$((area_last + 1 - area_top))+0+$area_top" \
+    +repage -bordercolor "#$area_bg" -border 1 -trim -format '%w %h %X %Y\n' info:)
+  convert "$work/main.png" -crop "${box[0]}x${box[1]}+$((box[2] - 1))+$((area_top + box[3] - 1))" \
+    +repage "$work/shot.png"
   save "$1"
 }
 
@@ -118,7 +126,9 @@ start() {
   printf 'SHOTS\r\n' >"$work/run/TKV3_80K.INI"
   "$root/$program" --dir "$work/run" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
-  window "TKV-3/80 for Windows" >/dev/null
+  # room for the largest child window, with the simulator's panel beside it
+  xdotool windowsize --sync "$(window "TKV-3/80 for Windows")" 1400 1150
+  xdotool windowmove --sync "$(window "TKV-3 Reader Simulator")" 1420 0
   sleep 1
 }
 
@@ -127,6 +137,7 @@ read_wait() { sleep 7; }
 
 # --- an empty reader: the main window, the settings, the passwords ---
 start --simulate none
+measure_area
 main=$(window "TKV-3/80 for Windows")
 xdotool windowsize --sync "$main" 640 420
 sleep 0.5
@@ -166,6 +177,18 @@ shot_window "Start Calibration" calib-msg.png
 # the dosimeter leaves the reader for the field: the simulator's Remove
 keys "TKV-3 Reader Simulator" alt+r
 sleep 2
+
+# --- a KEL-20 with a custom dose alarm; the quick configuration types ---
+start --simulate none
+keys "TKV-3 Reader Simulator" alt+v
+read_wait
+shot_child kel20.png
+# the types are edited with the reader empty
+keys "TKV-3 Reader Simulator" alt+r
+sleep 2
+keys "TKV-3/80 for Windows" alt+e
+sleep 1
+shot_child quick-defaults.png
 
 # --- a dosimeter of a type the program does not serve ---
 start --simulate wrongtype

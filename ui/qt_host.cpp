@@ -43,6 +43,8 @@ QMessageBox::Icon qtIcon(core::Icon i) {
 struct ButtonSet {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton escape;  // what closing the box answers
+    // what Enter answers; NoButton leaves it to Qt (the first accepting button)
+    QMessageBox::StandardButton preset = QMessageBox::NoButton;
 };
 
 ButtonSet qtButtons(core::Buttons b) {
@@ -53,7 +55,8 @@ ButtonSet qtButtons(core::Buttons b) {
         case core::Buttons::OkCancel:
             return {B::Ok | B::Cancel, B::Cancel};
         case core::Buttons::YesNo:
-            return {B::Yes | B::No, B::No};
+            // the program's yes/no questions reset a dose or append to a file: Enter says No
+            return {B::Yes | B::No, B::No, B::No};
         case core::Buttons::YesNoCancel:
             return {B::Yes | B::No | B::Cancel, B::Cancel};
         case core::Buttons::RetryCancel:
@@ -152,6 +155,8 @@ core::Answer QtHost::message(const core::Message& m) {
     QMessageBox box(qtIcon(m.icon), title, text, set.buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(set.escape);
+    if (set.preset != QMessageBox::NoButton)
+        box.setDefaultButton(set.preset);
     // The hourglass belongs to the conversation, not to the message box.
     if (busy_)
         QApplication::restoreOverrideCursor();

@@ -132,6 +132,20 @@ TEST(QtHost, MessageBoxesShowTextTitleIconAndButtonsAndMapTheAnswer) {
     }
 }
 
+TEST(QtHost, EnterInAYesNoQuestionAnswersNo) {
+    ui::QtHost host;
+    bool noIsDefault = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(host.message({"Reset Dose ?", "Confirm", core::Icon::None, core::Buttons::YesNo}),
+              core::Answer::No);
+    EXPECT_TRUE(noIsDefault);
+}
+
 TEST(QtHost, TheHourglassIsAStateNotACount) {
     ui::QtHost host;
     host.setBusyCursor(true);

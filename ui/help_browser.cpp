@@ -127,6 +127,7 @@ void HelpBrowser::open(const QString& page, bool search) {
     const QUrl url = ManualUrl(page);
     if (browser_->source() != url)
         browser_->setSource(url);
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -10,8 +10,13 @@
 #include "kel20/quick_types.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/rfc2217/rfc2217_port.h"
+#include "reports/pdf/qt_pdf_renderer.h"
 #include "shell/main_window.h"
 #include "sim/sim_port.h"
+
+#ifdef TKV_WITH_CUPS
+#include "reports/cups/cups_spooler.h"
+#endif
 
 namespace app {
 
@@ -60,6 +65,14 @@ Program::Program(Options options, std::string dir)
     config22_->confirm = [this](const std::string& question) { return shell_->confirm(question); };
     config22_->setCalibration(*calibration_);
     config20_->setCalibration(*calibration_);
+    output_ = std::make_unique<reports::Output>(*host_, state_);
+#ifdef TKV_WITH_CUPS
+    spooler_ = std::make_unique<reports::cups::CupsSpooler>();
+    output_->setSpooler(spooler_.get());
+#endif
+    pdf_ = std::make_unique<reports::pdf::QtPdfRenderer>();
+    output_->setPdfRenderer(pdf_.get());
+    config22_->setOutput(*output_);
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;
@@ -76,6 +89,7 @@ Program::~Program() {
     config20_.reset();
     config22_.reset();
     calibration_.reset();
+    output_.reset();
     shell_.reset();
     session_.reset();
     link_.reset();

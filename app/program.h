@@ -17,6 +17,7 @@
 #include "kel2030/driver.h"
 #include "kel2030/preset_window.h"
 #include "link/link.h"
+#include "reports/output.h"
 #include "shell/shell.h"
 #include "sim/reader.h"
 #include "ui/qt_host.h"
@@ -50,6 +51,7 @@ class Program {
     kel20::Config20Window& config20() { return *config20_; }
     kel20::DefConfigWindow& defConfig() { return *defConfig_; }
     calibration::Procedure& calibration() { return *calibration_; }
+    reports::Output& output() { return *output_; }
 
   private:
     Options options_;
@@ -64,6 +66,10 @@ class Program {
     kel2030::Driver kel2030Driver_;
     kel20::Driver kel20Driver_;
     std::unique_ptr<calibration::Procedure> calibration_;
+    // Where printouts go: the platform's spooler, files, PDF files.
+    std::unique_ptr<reports::Spooler> spooler_;
+    std::unique_ptr<reports::PdfRenderer> pdf_;
+    std::unique_ptr<reports::Output> output_;
     std::unique_ptr<kel2030::Config22Window> config22_;
     std::unique_ptr<kel2030::PresetWindows> presets_;
     std::unique_ptr<kel20::Config20Window> config20_;

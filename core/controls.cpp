@@ -1,6 +1,7 @@
 #include "core/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/window.h"
 
@@ -145,6 +146,13 @@ void TextBox::setLocked(bool l) {
     if (locked_ == l)
         return;
     locked_ = l;
+    notify();
+}
+
+void TextBox::setHint(std::string h) {
+    if (h == hint_)
+        return;
+    hint_ = std::move(h);
     notify();
 }
 

@@ -166,6 +166,9 @@ class TextBox : public Control {
     void setPasswordChar(char c);
     bool locked() const { return locked_; }
     void setLocked(bool l);
+    // What the empty box shows greyed, and its tool tip: the forms its text may take.
+    const std::string& hint() const { return hint_; }
+    void setHint(std::string h);
 
     // A key typed by the user: runs onKeyPress, which may change or discard it (key = 0), then
     // appends the character unless the length limit is reached. Enter (13) and other control
@@ -195,6 +198,7 @@ class TextBox : public Control {
     char passwordChar_ = 0;
     bool locked_ = false;
     bool focusRequested_ = false;
+    std::string hint_;
 };
 
 class ListBox : public Control {

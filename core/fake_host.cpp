@@ -89,17 +89,10 @@ Answer FakeHost::message(const Message& m) {
         answers.pop_front();
         return a;
     }
-    switch (m.buttons) {
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Answer::Yes;
-        case Buttons::RetryCancel:
-            return Answer::Retry;
-        case Buttons::AbortRetryIgnore:
-            return Answer::Abort;
-        default:
-            return Answer::Ok;
-    }
+    // Enter: the default button
+    const std::vector<Answer> buttons = ButtonAnswers(m.buttons);
+    const auto n = static_cast<size_t>(m.defaultButton);
+    return n >= 1 && n <= buttons.size() ? buttons[n - 1] : buttons.front();
 }
 
 TimerId FakeHost::startTimer(int intervalMs, std::function<void()> tick) {

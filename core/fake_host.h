@@ -40,7 +40,7 @@ class FakeHost : public Host {
     // Runs fn at virtual time now() + delay, from the event loop (a click during a wait, say).
     void post(double delay, std::function<void()> fn);
 
-    // Answers for the next message boxes, in order; without one, the first button answers.
+    // Answers for the next message boxes, in order; without one, the default button answers.
     std::deque<Answer> answers;
     std::vector<Message> messages;
     int beeps = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -12,11 +13,31 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+// The buttons of a set, in the order the box shows them.
+inline std::vector<Answer> ButtonAnswers(Buttons b) {
+    switch (b) {
+        case Buttons::Ok:
+            return {Answer::Ok};
+        case Buttons::OkCancel:
+            return {Answer::Ok, Answer::Cancel};
+        case Buttons::YesNo:
+            return {Answer::Yes, Answer::No};
+        case Buttons::YesNoCancel:
+            return {Answer::Yes, Answer::No, Answer::Cancel};
+        case Buttons::RetryCancel:
+            return {Answer::Retry, Answer::Cancel};
+        case Buttons::AbortRetryIgnore:
+            return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    }
+    return {Answer::Ok};
+}
+
 struct Message {
     std::string text;
     std::string title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    int defaultButton = 1;  // which of the buttons Enter presses, counted from 1
 };
 
 // Local calendar date and time, for window captions and certificates.

@@ -130,6 +130,10 @@ void Config22Window::wireButtonsAndTimers() {
             Calibrate();
     };
     Cancel.onClick = [this] { close(); };
+    // no reader command: they work with or without a dosimeter
+    cmdPrint.onClick = [this] { Print(); };
+    cmdFF.onClick = [this] { FormFeed(); };
+    cmdCertificate.onClick = [this] { Certificate(); };
 
     Timer2.onTick = [this] { clockTick(); };
     Timer3.onTick = [this] { keepAliveTick(); };

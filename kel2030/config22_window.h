@@ -13,6 +13,8 @@
 #include "device/window_link.h"
 #include "kel2030/driver.h"
 #include "kel2030/record.h"
+#include "reports/output.h"
+#include "reports/printout.h"
 
 namespace kel2030 {
 
@@ -165,6 +167,9 @@ class Config22Window : public core::Window {
     core::MenuItem lline4{*this, "lline4", "-", "QuickConf"};
     core::MenuItem Conf5{*this, "Conf5", "Configuration 5", "QuickConf"};
 
+    // The order in which Print, FF and Certif. disable the buttons and enable them again.
+    const std::array<core::CommandButton*, 8> reportButtons{
+        &ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCalibrate, &cmdCertificate, &cmdResetDose};
     // The control arrays, indexed as in the old program.
     // The eight buttons every conversation disables, in the order they are set.
     const std::array<core::CommandButton*, 8> buttons{
@@ -187,12 +192,19 @@ class Config22Window : public core::Window {
     // The calibration procedure both configuration windows share; without it Calibrate does
     // nothing.
     void setCalibration(calibration::Procedure& procedure) { calibration_ = &procedure; }
+    // Where printouts and form feeds go; without it Print and FF do nothing.
+    void setOutput(reports::Output& output) { output_ = &output; }
 
     // Operations the other parts of the window call (presets, calibration, reset).
-    bool Read();       // the full read with the four commands; false when a command failed
-    void Write();      // the nine write commands, then the full read
-    void ResetDose();  // the confirmed resets, then the read-back of what they clear
-    void Calibrate();  // password, field value, the calibration command and its message
+    bool Read();         // the full read with the four commands; false when a command failed
+    void Write();        // the nine write commands, then the full read
+    void ResetDose();    // the confirmed resets, then the read-back of what they clear
+    void Calibrate();    // password, field value, the calibration command and its message
+    void Print();        // the configuration printout of what the window shows
+    void FormFeed();     // a form feed to the printer
+    void Certificate();  // the calibration certificate appended to the certificate file
+    // What the printout shows, taken from the controls.
+    reports::Kel2030Fields printoutFields() const;
     // Shows every field `reply` carries; with `restoreButtons` the buttons come back at the end.
     void DecodeReply(const std::string& reply, bool restoreButtons);
     void ShowUnits();
@@ -263,6 +275,10 @@ class Config22Window : public core::Window {
     bool designing_ = false;
     std::string typed_;  // the typed-word buffer of the serial number unlock
     calibration::Procedure* calibration_ = nullptr;
+    reports::Output* output_ = nullptr;
+
+    void lockForReport();
+    void unlockAfterReport();
 };
 
 using device::GeneralDate;

@@ -11,6 +11,7 @@ SettingsWindow::SettingsWindow(core::Host& host, core::SharedState& state, std::
       dir_(std::move(dir)) {
     txtCOMPort.setMaxLength(2);
     txtCOMPort.onKeyPress = [this](int& key) { core::NumberKeyFilter(this->host(), key); };
+    txtPrinterName.setHint(kPrinterNameHint);
     cmdSave.onClick = [this] { save(); };
     cmdCancel.onClick = [this] { unload(); };
 }

@@ -16,6 +16,9 @@ class SettingsWindow : public core::Window {
     static constexpr int kWidth = 4800;
     static constexpr int kHeightFactory = 4500;
     static constexpr int kHeightNormal = 3300;
+    // The three forms of the printer setting, as the empty box and its tool tip tell them.
+    static constexpr const char* kPrinterNameHint =
+        "print queue (or //server/queue), File:path to append, PDF:path for a PDF";
 
     SettingsWindow(core::Host& host, core::SharedState& state, std::string dir);
 

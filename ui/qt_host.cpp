@@ -67,6 +67,26 @@ ButtonSet qtButtons(core::Buttons b) {
     return {B::Ok, B::Ok};
 }
 
+QMessageBox::StandardButton standardButtonOf(core::Answer a) {
+    switch (a) {
+        case core::Answer::Ok:
+            return QMessageBox::Ok;
+        case core::Answer::Cancel:
+            return QMessageBox::Cancel;
+        case core::Answer::Yes:
+            return QMessageBox::Yes;
+        case core::Answer::No:
+            return QMessageBox::No;
+        case core::Answer::Retry:
+            return QMessageBox::Retry;
+        case core::Answer::Abort:
+            return QMessageBox::Abort;
+        case core::Answer::Ignore:
+            return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
 core::Answer answerOf(QMessageBox::StandardButton b) {
     switch (b) {
         case QMessageBox::Cancel:
@@ -157,6 +177,12 @@ core::Answer QtHost::message(const core::Message& m) {
     box.setEscapeButton(set.escape);
     if (set.preset != QMessageBox::NoButton)
         box.setDefaultButton(set.preset);
+    // a message that names its default button overrides the preset
+    if (m.defaultButton > 1) {
+        const std::vector<core::Answer> order = core::ButtonAnswers(m.buttons);
+        if (static_cast<size_t>(m.defaultButton) <= order.size())
+            box.setDefaultButton(standardButtonOf(order[static_cast<size_t>(m.defaultButton) - 1]));
+    }
     // The hourglass belongs to the conversation, not to the message box.
     if (busy_)
         QApplication::restoreOverrideCursor();

@@ -633,6 +633,8 @@ QWidget* WindowView::bindTextBox(core::TextBox& c, QWidget* parent) {
             e->setStyleSheet(sheet);
         e->setEchoMode(c.passwordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
         e->setReadOnly(c.locked());
+        e->setPlaceholderText(q(c.hint()));
+        e->setToolTip(q(c.hint()));
         e->setEnabled(c.enabled());
         e->setHidden(!c.visible());
         if (c.focusRequested()) {

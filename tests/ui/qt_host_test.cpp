@@ -146,6 +146,21 @@ TEST(QtHost, EnterInAYesNoQuestionAnswersNo) {
     EXPECT_TRUE(noIsDefault);
 }
 
+TEST(QtHost, EnterPressesTheDefaultButtonAMessageNames) {
+    ui::QtHost host;
+    for (const auto& [defaultButton, answer] :
+         {std::pair{1, core::Answer::Ok}, std::pair{2, core::Answer::Cancel}}) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(host.message({"Print the report ?", "Confirm", core::Icon::Question,
+                                core::Buttons::OkCancel, defaultButton}),
+                  answer);
+    }
+}
+
 TEST(QtHost, TheHourglassIsAStateNotACount) {
     ui::QtHost host;
     host.setBusyCursor(true);

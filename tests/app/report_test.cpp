@@ -1,0 +1,107 @@
+// Print from the KEL-20/30 window of the whole program on the simulated reader: a "File:" and a
+// "PDF:" destination, compared with the golden printout of the simulated dosimeter.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/program.h"
+#include "tests/reports/golden.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using reports::testing::Golden;
+using reports::testing::MaskDate;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Command(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The words and line breaks of a text, as extracted from a PDF.
+std::string Words(std::string s) {
+    s = std::regex_replace(s, std::regex("[\r\f]"), "");
+    s = std::regex_replace(s, std::regex("[ ]+"), " ");
+    s = std::regex_replace(s, std::regex(" *\n *"), "\n");
+    s = std::regex_replace(s, std::regex("\n+"), "\n");
+    return std::regex_replace(s, std::regex("^[\n ]+|[\n ]+$"), "");
+}
+
+class PrintFromTheWindow : public testing::Test {
+  protected:
+    PrintFromTheWindow() {
+        dir = fs::temp_directory_path() / ("tkv-print-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "TKV3_80.INI", std::ios::binary)
+            << "COM1\r\nFile:" << (dir / "report.txt").string() << "\r\ncertificates.txt\r\n";
+    }
+    ~PrintFromTheWindow() override { fs::remove_all(dir); }
+    void TearDown() override {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    fs::path dir;
+};
+
+TEST_F(PrintFromTheWindow, FileAndPdfDestinationsGetTheGoldenPrintout) {
+    app::Options o;
+    o.simulate = true;
+    o.simulatedFamily = sim::Family::Kel2030;
+    app::Program program(o, dir.string());
+    ASSERT_TRUE(program.start());
+    ui::QtHost& host = program.host();
+    const double end = host.now() + 15.0;
+    while (!program.state().DosimeterPresent && host.now() < end)
+        host.processEvents(0.05);
+    ASSERT_TRUE(program.state().DosimeterPresent);
+    QWidget* window = host.widget(program.config22());
+    auto* print = window->findChild<QPushButton*>("cmdPrint");
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+
+    QTest::mouseClick(print, Qt::LeftButton);
+    const std::string golden = Golden("kel2030_sim.txt");
+    EXPECT_EQ(MaskDate(ReadFile(dir / "report.txt")), MaskDate(golden) + "\r\n");
+
+    program.state().PrinterName = "PDF:" + (dir / "report.pdf").string();
+    QTest::mouseClick(print, Qt::LeftButton);
+    const std::string pdf = ReadFile(dir / "report.pdf");
+    ASSERT_TRUE(pdf.starts_with("%PDF-"));
+    if (::access("/usr/bin/pdftotext", X_OK) != 0)
+        GTEST_SKIP() << "pdftotext is not installed: text not compared";
+    const std::string text =
+        Command("/usr/bin/pdftotext -layout '" + (dir / "report.pdf").string() + "' -");
+    const std::regex date("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    EXPECT_EQ(std::regex_replace(Words(text), date, "<date>"),
+              std::regex_replace(Words(golden), date, "<date>"));
+}
+
+}  // namespace

@@ -73,6 +73,7 @@ Program::Program(Options options, std::string dir)
     pdf_ = std::make_unique<reports::pdf::QtPdfRenderer>();
     output_->setPdfRenderer(pdf_.get());
     config22_->setOutput(*output_);
+    config20_->setOutput(*output_);
     const auto end = [] { QCoreApplication::exit(0); };
     shell_->endProgram = end;
     host_->onMainUnloaded = end;

@@ -145,18 +145,10 @@ void Config20Window::wireButtonsAndTimers() {
     Okei.onClick = unlessConversing(&Config20Window::Write);
     cmdResetDose.onClick = unlessConversing(&Config20Window::ResetDose);
     cmdCalibrate.onClick = unlessConversing(&Config20Window::Calibrate);
-    cmdPrint.onClick = [this] {
-        if (onPrint)
-            onPrint();
-    };
-    cmdFF.onClick = [this] {
-        if (onFormFeed)
-            onFormFeed();
-    };
-    cmdCertificate.onClick = [this] {
-        if (onCertificate)
-            onCertificate();
-    };
+    // no reader command: they work with or without a dosimeter
+    cmdPrint.onClick = [this] { Print(); };
+    cmdFF.onClick = [this] { FormFeed(); };
+    cmdCertificate.onClick = [this] { Certificate(); };
     cmdDefine.onClick = [this] {
         if (!onDefine || conversing())
             return;

@@ -16,6 +16,8 @@
 #include "kel20/driver.h"
 #include "kel20/quick_types.h"
 #include "kel20/record.h"
+#include "reports/output.h"
+#include "reports/printout.h"
 
 namespace kel20 {
 
@@ -144,6 +146,10 @@ class Config20Window : public core::Window {
     // The eight buttons every conversation disables, in the order they are set.
     const device::WindowLink::Buttons buttons{
         &ReadKEL, &Okei, &Cancel, &cmdPrint, &cmdFF, &cmdCertificate, &cmdCalibrate, &cmdResetDose};
+    // The order in which Print, FF and Certif. disable the buttons and enable them again.
+    const std::array<core::CommandButton*, 9> reportButtons{
+        &ReadKEL,   &Okei,         &Cancel,         &cmdPrint,    &cmdFF,
+        &cmdDefine, &cmdCalibrate, &cmdCertificate, &cmdResetDose};
     const std::array<core::OptionButton*, 8> doseOptions{&Option1, &Option2, &Option3, &Option4,
                                                          &Option5, &Option6, &Option7, &Option8};
     const std::array<core::OptionButton*, 8> rateOptions{
@@ -159,10 +165,8 @@ class Config20Window : public core::Window {
     // D&efine...: the quick configuration defaults window takes this one's place; it brings this
     // window back when it closes. Without it the button does nothing.
     std::function<void()> onDefine;
-    // The printouts and the certificate; without them the buttons do nothing.
-    std::function<void()> onPrint;
-    std::function<void()> onFormFeed;
-    std::function<void()> onCertificate;
+    // Where printouts and form feeds go; without it Print and FF do nothing.
+    void setOutput(reports::Output& output) { output_ = &output; }
     // The question of Reset&Dose (a Yes/No message box, No the default): true for "Yes".
     std::function<bool(const std::string& question)> confirm;
     // The calibration procedure both configuration windows share; without it Calibrate does
@@ -170,10 +174,15 @@ class Config20Window : public core::Window {
     void setCalibration(calibration::Procedure& procedure) { calibration_ = &procedure; }
 
     // Operations the other parts of the window call.
-    bool Read();       // the configuration read; false when it failed
-    void Write();      // the two write frames, then the read
-    void ResetDose();  // the confirmed dose reset, then the dose read back
-    void Calibrate();  // password, field value, the calibration command and its message
+    bool Read();         // the configuration read; false when it failed
+    void Write();        // the two write frames, then the read
+    void ResetDose();    // the confirmed dose reset, then the dose read back
+    void Calibrate();    // password, field value, the calibration command and its message
+    void Print();        // the configuration printout of what the window shows
+    void FormFeed();     // a form feed to the printer
+    void Certificate();  // the calibration certificate appended to the certificate file
+    // What the printout shows, taken from the controls.
+    reports::Kel20Fields printoutFields() const;
     // Shows what a "#R_A", "#R_R" or "#R_D" reply carries; another reply is ignored.
     void DecodeReply(const std::string& reply);
     void ShowUnits();
@@ -246,6 +255,11 @@ class Config20Window : public core::Window {
     std::array<QuickType, kQuickTypeCount> quickTypes_{};
     bool designing_ = false;
     calibration::Procedure* calibration_ = nullptr;
+    reports::Output* output_ = nullptr;
+
+    void lockForReport();
+    // D&efine... comes back only with the reader empty.
+    void unlockAfterReport();
 };
 
 }  // namespace kel20

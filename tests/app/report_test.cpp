@@ -72,36 +72,54 @@ class PrintFromTheWindow : public testing::Test {
 };
 
 TEST_F(PrintFromTheWindow, FileAndPdfDestinationsGetTheGoldenPrintout) {
-    app::Options o;
-    o.simulate = true;
-    o.simulatedFamily = sim::Family::Kel2030;
-    app::Program program(o, dir.string());
-    ASSERT_TRUE(program.start());
-    ui::QtHost& host = program.host();
-    const double end = host.now() + 15.0;
-    while (!program.state().DosimeterPresent && host.now() < end)
-        host.processEvents(0.05);
-    ASSERT_TRUE(program.state().DosimeterPresent);
-    QWidget* window = host.widget(program.config22());
-    auto* print = window->findChild<QPushButton*>("cmdPrint");
-    ASSERT_NE(print, nullptr);
-    ASSERT_TRUE(print->isEnabled());
+    const struct {
+        sim::Family family;
+        const char* golden;
+    } cases[] = {
+        {sim::Family::Kel2030, "kel2030_sim.txt"},
+        {sim::Family::Kel20, "kel20_sim.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        fs::remove(dir / "report.txt");
+        fs::remove(dir / "report.pdf");
+        fs::remove(dir / "report.pdf.txt");
+        app::Options o;
+        o.simulate = true;
+        o.simulatedFamily = c.family;
+        app::Program program(o, dir.string());
+        ASSERT_TRUE(program.start());
+        ui::QtHost& host = program.host();
+        const double end = host.now() + 15.0;
+        while (!program.state().DosimeterPresent && host.now() < end)
+            host.processEvents(0.05);
+        ASSERT_TRUE(program.state().DosimeterPresent);
+        core::Window& config = c.family == sim::Family::Kel20
+                                   ? static_cast<core::Window&>(program.config20())
+                                   : static_cast<core::Window&>(program.config22());
+        QWidget* window = host.widget(config);
+        ASSERT_NE(window, nullptr);
+        auto* print = window->findChild<QPushButton*>("cmdPrint");
+        ASSERT_NE(print, nullptr);
+        ASSERT_TRUE(print->isEnabled());
 
-    QTest::mouseClick(print, Qt::LeftButton);
-    const std::string golden = Golden("kel2030_sim.txt");
-    EXPECT_EQ(MaskDate(ReadFile(dir / "report.txt")), MaskDate(golden) + "\r\n");
+        QTest::mouseClick(print, Qt::LeftButton);
+        const std::string golden = Golden(c.golden);
+        EXPECT_EQ(MaskDate(ReadFile(dir / "report.txt")), MaskDate(golden) + "\r\n");
 
-    program.state().PrinterName = "PDF:" + (dir / "report.pdf").string();
-    QTest::mouseClick(print, Qt::LeftButton);
-    const std::string pdf = ReadFile(dir / "report.pdf");
-    ASSERT_TRUE(pdf.starts_with("%PDF-"));
-    if (::access("/usr/bin/pdftotext", X_OK) != 0)
-        GTEST_SKIP() << "pdftotext is not installed: text not compared";
-    const std::string text =
-        Command("/usr/bin/pdftotext -layout '" + (dir / "report.pdf").string() + "' -");
-    const std::regex date("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
-    EXPECT_EQ(std::regex_replace(Words(text), date, "<date>"),
-              std::regex_replace(Words(golden), date, "<date>"));
+        program.state().PrinterName = "PDF:" + (dir / "report.pdf").string();
+        QTest::mouseClick(print, Qt::LeftButton);
+        ASSERT_TRUE(ReadFile(dir / "report.pdf").starts_with("%PDF-"));
+        if (::access("/usr/bin/pdftotext", X_OK) != 0)
+            continue;  // the text is not compared
+        const std::string text =
+            Command("/usr/bin/pdftotext -layout '" + (dir / "report.pdf").string() + "' -");
+        const std::regex date("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+        EXPECT_EQ(std::regex_replace(Words(text), date, "<date>"),
+                  std::regex_replace(Words(golden), date, "<date>"));
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// &Print, &FF and C&ertif. of frmConfig20.
+#include <string>
+
+#include "kel20/config20_window.h"
+#include "reports/certificate.h"
+
+namespace kel20 {
+
+namespace {
+
+// The first selected option of a group, counted from 1, with its caption; 0 for none.
+template <size_t N>
+int Selected(const std::array<core::OptionButton*, N>& options, std::string& caption) {
+    for (size_t i = 0; i < N; ++i) {
+        if (options[i]->value()) {
+            caption = options[i]->caption();
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Config20Window::lockForReport() {
+    setBusy(true);
+    for (core::CommandButton* b : reportButtons)
+        b->setEnabled(false);
+}
+
+void Config20Window::unlockAfterReport() {
+    setBusy(false);
+    for (core::CommandButton* b : reportButtons)
+        b->setEnabled(b != &cmdDefine || !session_.ReaderReady());
+}
+
+reports::Kel20Fields Config20Window::printoutFields() const {
+    reports::Kel20Fields f;
+    f.unitR = optR.value();
+    f.serial = txtSerial.text();
+    f.version = lblVersion.caption();
+    f.coefficient = txtFieldValue.text();
+    f.dose = lblDose.caption();
+    f.chirper.enabled = chkChirp_on.checked();
+    f.chirper.selected = Selected(optChrp, f.chirper.caption) - 1;
+    f.doseAlarm = Selected(doseOptions, f.doseAlarmCaption);
+    f.customDose = txtDoseAlarm.text();
+    f.customDoseUnit = listDA.listIndex();
+    f.doseRateAlarm = Selected(rateOptions, f.doseRateAlarmCaption);
+    f.customDoseRate = txtDoseRateAlarm.text();
+    f.customDoseRateUnit = listDRA.listIndex();
+    for (size_t i = 0; i < statusLabels.size(); ++i)
+        f.errors[i] = statusLabels[i]->visible();
+    f.testResult = txtTestResult.text();
+    f.displayDose = Check1.checked();
+    f.buttons = {.enabled = chkButton.checked(),
+                 .doseClear = chkDoseClear.checked(),
+                 .setAndShow = chkDoseAlarm.checked(),
+                 .showOnly = chkDoseRateAlarm.checked(),
+                 .batteryTest = chkBatterytest.checked(),
+                 .switchOnOff = chkSwitch.checked(),
+                 .chirpOnOff = chkChirp.checked(),
+                 .display = chkDisplay.checked()};
+    return f;
+}
+
+void Config20Window::Print() {
+    // no dosimeter read yet
+    if (txtSerial.text().empty() || output_ == nullptr)
+        return;
+    host().beep();
+    lockForReport();
+    output_->PrintOutput(
+        reports::Kel20Printout(printoutFields(), reports::PrintoutDateTime(host().localTime())));
+    unlockAfterReport();
+}
+
+void Config20Window::FormFeed() {
+    if (output_ == nullptr)
+        return;
+    host().beep();
+    lockForReport();
+    output_->PrintOutput("\f");
+    unlockAfterReport();
+}
+
+void Config20Window::Certificate() {
+    if (state_.CalibrationCoefficientText.empty() || txtSerial.text().empty())
+        return;
+    const core::Message question{"Write Calibration Certificate ?", "Confirm", core::Icon::Question,
+                                 core::Buttons::YesNo, 2};
+    if (host().message(question) != core::Answer::Yes)
+        return;
+    lockForReport();
+    const std::string lines =
+        reports::CertificateLines(reports::CertificateType::Kel20, txtSerial.text(),
+                                  state_.CalibrationCoefficientText, host().localTime());
+    if (const reports::FileError e = reports::AppendCertificate(state_.CertFileName, lines); e) {
+        host().beep();
+        host().message(reports::FileErrorMessage(state_.CertFileName, e));
+        // the window stays locked until the dosimeter is taken out; the file is as it was
+        return;
+    }
+    unlockAfterReport();
+}
+
+}  // namespace kel20

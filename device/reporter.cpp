@@ -13,6 +13,8 @@ Report ReportFor(Problem problem, const std::string& detail) {
             return {false, {"COMMUNICATION ERROR !!", "ERROR", Icon::None, Buttons::Ok}};
         case Problem::IdentificationFailed:
             return {false, {"COMMUNICATION ERROR !", "ERROR", Icon::None, Buttons::Ok}};
+        case Problem::ConnectionLost:
+            return {true, {detail, "ERROR", Icon::Critical, Buttons::Ok}};
         case Problem::WrongType:
             return {
                 false,
@@ -35,6 +37,9 @@ void Reporter::linkFailed(comm::LinkFailure failure, const std::string& detail) 
             return;
         case comm::LinkFailure::NoReply:
             report(Problem::NoReply);
+            return;
+        case comm::LinkFailure::ConnectionLost:
+            report(Problem::ConnectionLost, detail);
             return;
     }
 }

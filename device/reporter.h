@@ -13,6 +13,7 @@ enum class Problem {
     NoReply,               // an exchange ran out of attempts without a usable reply
     IdentificationFailed,  // the identification command got an error reply or none
     WrongType,             // a dosimeter of a type the program does not serve
+    ConnectionLost,        // the network connection to the reader ended; the detail says why
 };
 
 struct Report {

@@ -19,6 +19,20 @@ std::string Frame(std::string_view command) {
     return f;
 }
 
+const char* Describe(ReplyCheck check) {
+    switch (check) {
+        case ReplyCheck::Accepted:
+            return "accepted";
+        case ReplyCheck::TooShort:
+            return "too short";
+        case ReplyCheck::BadChecksum:
+            return "bad checksum";
+        case ReplyCheck::TooLong:
+            return "too long";
+    }
+    return "";
+}
+
 ReplyCheck CheckReplyLine(std::string_view line, std::string& reply) {
     if (line.empty() || line.front() != '#') {
         reply = std::string(line);

@@ -15,7 +15,11 @@ enum class ReplyCheck {
     Accepted,     // handed on (checksum removed from "#" lines)
     TooShort,     // "#" with no room for a checksum
     BadChecksum,  // last two characters are neither the checksum nor "??"
+    TooLong,      // longer than any reply (found by the reader of the line, not by the check)
 };
+
+// What a check found, for the operator: "accepted", "bad checksum", "too short", "too long".
+const char* Describe(ReplyCheck check);
 
 // Checks one received line (without its carriage return). Lines that begin with "#" must end
 // in their checksum or "??"; the checksum is removed. Other lines are handed on unchanged.

@@ -40,6 +40,7 @@ void Link::openPort() {
     closePort();
     state_.CmdString = "?";
     lastDsr_ = false;
+    lossReported_ = false;
     const std::string device = deviceName();
     OpenResult result;
     if (device.empty()) {
@@ -88,11 +89,23 @@ void Link::removeObserver(LinkObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
+std::string Link::lostReason() const {
+    return port_ && !port_->isOpen() ? port_->lostReason() : std::string();
+}
+
 bool Link::ReaderReady() {
     bool ready = false;
     if (portOpen()) {
         const std::optional<bool> dsr = port_->dsr();
         ready = dsr ? *dsr : assumeReady_;
+    }
+    if (!ready && !lossReported_) {
+        if (const std::string reason = lostReason(); !reason.empty()) {
+            lossReported_ = true;
+            traceEvent("connection-lost: " + reason);
+            fail(LinkFailure::ConnectionLost,
+                 "The connection to the reader at " + deviceName() + " was lost: " + reason + ".");
+        }
     }
     if (ready != lastDsr_) {
         lastDsr_ = ready;
@@ -154,8 +167,9 @@ bool Link::ReadReply(std::string& reply) {
     for (LinkObserver* o : observers_)
         o->received(buffer);
     std::string accepted;
-    if (overlong || CheckReplyLine(buffer, accepted) != ReplyCheck::Accepted) {
-        traceEvent("rejected");
+    const ReplyCheck check = overlong ? ReplyCheck::TooLong : CheckReplyLine(buffer, accepted);
+    if (check != ReplyCheck::Accepted) {
+        traceEvent(std::string("rejected: ") + Describe(check));
         return false;
     }
     reply = accepted;

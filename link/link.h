@@ -38,8 +38,11 @@ class Link {
     void addObserver(LinkObserver* o);
     void removeObserver(LinkObserver* o);
 
-    // The reader's DSR: a dosimeter is in the reader. False when the port is not open.
+    // The reader's DSR: a dosimeter is in the reader. False when the port is not open. A port
+    // that closed by itself (a lost network connection) is reported once, as such.
     bool ReaderReady();
+    // Why the port closed by itself; empty while it is open or was closed by the program.
+    std::string lostReason() const;
     void FlushInput();
     void WaitSeconds(double seconds);
     bool ReadReply(std::string& reply);
@@ -65,6 +68,7 @@ class Link {
     std::vector<LinkObserver*> observers_;
     bool assumeReady_ = false;
     bool lastDsr_ = false;
+    bool lossReported_ = false;  // the port's loss was told; cleared when a port opens
 };
 
 }  // namespace comm

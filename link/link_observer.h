@@ -6,8 +6,9 @@ namespace comm {
 
 // What went wrong on the link in a way the operator is told about.
 enum class LinkFailure {
-    PortNotOpened,  // detail: the reason, for the operator
-    NoReply,        // an exchange ran out of attempts without a usable line
+    PortNotOpened,   // detail: the reason, for the operator
+    NoReply,         // an exchange ran out of attempts without a usable line
+    ConnectionLost,  // the port closed by itself (a network connection); detail: the message
 };
 
 // What the reader link reports as it works: the main window's two status boxes, the protocol

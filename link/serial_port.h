@@ -49,6 +49,10 @@ class SerialPort {
     // Blocks until a character is waiting, the DSR line may have changed, or maxSeconds have
     // passed. Returns whether a character is waiting. Never spins.
     virtual bool waitForInput(double maxSeconds) = 0;
+
+    // Why the port closed by itself (a network connection that broke or that the server
+    // closed); empty while it is open and after the program closed it.
+    virtual std::string lostReason() const { return {}; }
 };
 
 }  // namespace comm

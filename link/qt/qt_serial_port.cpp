@@ -8,6 +8,9 @@
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "link/port_errors.h"
@@ -41,17 +44,28 @@ QSerialPort::Parity toQt(comm::Parity parity) {
     return QSerialPort::NoParity;
 }
 
-OpenFailure classify(QSerialPort::SerialPortError error, const std::string& device) {
+// Why the port did not open, from Qt's error and, on Unix, from the device itself: Qt reports a
+// busy device, and a lock file it cannot create (a name too long for one, say), as a
+// permission error too. systemText is replaced by the system's own reason where that says more.
+OpenFailure classify(QSerialPort::SerialPortError error, const std::string& device,
+                     std::string& systemText) {
     switch (error) {
         case QSerialPort::DeviceNotFoundError:
             return OpenFailure::NotFound;
-        case QSerialPort::PermissionError:
+        case QSerialPort::PermissionError: {
 #if defined(Q_OS_UNIX)
-            // Qt reports a busy or locked device as a permission error too.
             if (::access(device.c_str(), R_OK | W_OK) == 0)
                 return OpenFailure::InUse;
+            const int err = errno;
+            if (err == ENOENT || err == ENOTDIR)
+                return OpenFailure::NotFound;
+            if (err != EACCES && err != EPERM && err != EROFS) {
+                systemText = std::strerror(err);
+                return OpenFailure::Other;
+            }
 #endif
             return OpenFailure::PermissionDenied;
+        }
         default:
             return OpenFailure::Other;
     }
@@ -84,9 +98,10 @@ class QtSerialPort final : public SerialPort {
         port_.setReadBufferSize(kReadBufferSize);
         if (!port_.open(QIODevice::ReadWrite)) {
             const auto error = port_.error();
-            const std::string text = port_.errorString().toStdString();
+            std::string text = port_.errorString().toStdString();
             port_.clearError();
-            return {false, DescribeOpenFailure(classify(error, device_), device_, text)};
+            const OpenFailure kind = classify(error, device_, text);
+            return {false, DescribeOpenFailure(kind, device_, text)};
         }
         // A pseudo-terminal or a three-wire adapter has no modem lines: the link still works.
         applyLine(&QSerialPort::setDataTerminalReady, dtr_);

@@ -61,7 +61,7 @@ class Rfc2217Port final : public SerialPort {
     bool waitForInput(double maxSeconds) override;
 
     // Why the connection ended, when it ended by itself.
-    const std::string& lostReason() const { return lostReason_; }
+    std::string lostReason() const override { return lostReason_; }
 
   private:
     // Takes in what the server has sent, waiting at most timeoutMs for the first of it.

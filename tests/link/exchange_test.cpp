@@ -244,6 +244,42 @@ TEST_F(LinkTest, PortThatCannotOpenBeepsAndLeavesReaderNotReady) {
     EXPECT_TRUE(port.written.empty());
 }
 
+TEST_F(LinkTest, RejectedLinesSayWhy) {
+    port.arrive("#R_A0052XY\r#\r#" + std::string(5000, 'A') + "??\r");
+    std::string reply;
+    ASSERT_TRUE(link.ReaderReady());
+    rec.events.clear();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(link.ReadReply(reply));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"rejected: bad checksum", "rejected: too short",
+                                                    "rejected: too long"}));
+}
+
+TEST_F(LinkTest, ALostConnectionIsReportedOnceAsSuchNotAsAnEmptyReader) {
+    port.lose("the server closed the connection");
+    EXPECT_FALSE(link.ReaderReady());
+    EXPECT_EQ(link.lostReason(), "the server closed the connection");
+    std::string reply;
+    EXPECT_FALSE(link.Exchange(kFrame, reply));
+    EXPECT_FALSE(link.ReaderReady());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "The connection to the reader at /dev/ttyS0 was lost: the server closed the "
+              "connection.");
+    EXPECT_EQ(host.messages[0].title, "ERROR");
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_NE(std::find(rec.events.begin(), rec.events.end(),
+                        "connection-lost: the server closed the connection"),
+              rec.events.end());
+    // Opened again, it is a port like any other, and a new loss is told again.
+    link.openPort();
+    EXPECT_TRUE(link.ReaderReady());
+    EXPECT_EQ(link.lostReason(), "");
+    port.lose("Connection reset by peer");
+    EXPECT_FALSE(link.ReaderReady());
+    EXPECT_EQ(host.messages.size(), 2u);
+}
+
 TEST_F(LinkTest, ClosedPortIsNotReady) {
     link.closePort();
     EXPECT_FALSE(link.portOpen());

@@ -193,6 +193,19 @@ TEST(QtSerialPortOpen, MissingDeviceNamesTheDevice) {
     EXPECT_FALSE(port->waitForInput(0.01));
 }
 
+// Names no device can have get no advice about permissions, which would not help.
+TEST(QtSerialPortOpen, ABadOrOverlongNameGetsNoPermissionAdvice) {
+    for (const std::string& device : {"/dev/" + std::string(300, 'x'),
+                                      std::string("/dev/null/ttyS0"), std::string(5000, 'y')}) {
+        SCOPED_TRACE(device.substr(0, 20));
+        auto port = comm::MakeQtSerialPort(device);
+        const auto r = port->open();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.find("dialout"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find("denied"), std::string::npos) << r.error;
+    }
+}
+
 // The link itself over the real adapter: a reader on the other end answers the frame.
 TEST(QtSerialPortLink, ExchangeOverPseudoTerminal) {
     PtyPair pty;

@@ -26,6 +26,7 @@ class Handle : public SerialPort {
     int readChar() override { return p_.readChar(); }
     void write(std::string_view data) override { p_.write(data); }
     bool waitForInput(double maxSeconds) override { return p_.waitForInput(maxSeconds); }
+    std::string lostReason() const override { return p_.lostReason(); }
 
   private:
     ScriptedPort& p_;
@@ -111,6 +112,7 @@ std::unique_ptr<SerialPort> ScriptedPort::handle() {
 OpenResult ScriptedPort::open() {
     ++opens;
     open_ = openResult.ok;
+    lost_.clear();
     return openResult;
 }
 

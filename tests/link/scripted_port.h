@@ -30,6 +30,12 @@ class ScriptedPort : public SerialPort {
     // Characters arriving `delay` s from now, unasked.
     void arrive(const std::string& text, double delay = 0);
 
+    // The connection ends by itself (a network port): closed, with `reason` as lostReason().
+    void lose(std::string reason) {
+        open_ = false;
+        lost_ = std::move(reason);
+    }
+
     // Whether every expected write has happened.
     bool finished() const { return steps_.empty(); }
     std::string pending() const;
@@ -59,6 +65,7 @@ class ScriptedPort : public SerialPort {
     int readChar() override;
     void write(std::string_view data) override;
     bool waitForInput(double maxSeconds) override;
+    std::string lostReason() const override { return open_ ? std::string() : lost_; }
 
   private:
     struct Piece {
@@ -81,6 +88,7 @@ class ScriptedPort : public SerialPort {
     std::deque<Step> steps_;
     std::deque<Incoming> input_;  // in order of arrival
     bool open_ = false;
+    std::string lost_;
 };
 
 // "#" + body + its checksum + carriage return: a reply line the link accepts.

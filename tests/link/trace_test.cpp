@@ -99,7 +99,7 @@ TEST_F(TraceTest, ConversationWithTimeoutErrorReplyBadChecksumAndGoodReply) {
                                    "3.050 < %",
                                    "4.050 > #R_A4C",
                                    "4.100 < #R_A\\x01\\xFF5200",
-                                   "4.100 ! rejected",
+                                   "4.100 ! rejected: bad checksum",
                                    "5.100 > #R_A4C",
                                    "5.150 < " + good.substr(0, good.size() - 1),
                                    "5.150 > !",

@@ -127,6 +127,45 @@ TEST_F(TermTest, NothingIsSentWithoutADosimeter) {
     EXPECT_TRUE(reader->received().empty());
 }
 
+struct ScriptedTerm : ::testing::Test {
+    ScriptedTerm() {
+        state.ComPort = 1;
+        link.addObserver(&reporter);
+        link.openPort();
+    }
+    std::string run(const std::string& input) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        term::Run(link, in, out);
+        return out.str();
+    }
+    core::FakeHost host;
+    core::SharedState state;
+    comm::testing::ScriptedPort port{host.clock()};
+    comm::Link link{host, state, [this](const std::string&) { return port.handle(); }};
+    device::Reporter reporter{host};
+};
+
+TEST_F(ScriptedTerm, RepliesThatCameBackUnusableSayWhyNotNoReply) {
+    for (int i = 0; i < 4; ++i)
+        port.expect("#R_A4C\r").reply("#R_A0152XY\r");
+    EXPECT_EQ(run("R_A\n"), "> #R_A4C\n! rejected: bad checksum\n");
+    port.expect("#R_A4C\r").reply("#" + std::string(5000, 'A') + "\r");
+    for (int i = 0; i < 3; ++i)
+        port.expect("#R_A4C\r");
+    EXPECT_EQ(run("R_A\n"), "> #R_A4C\n! rejected: too long\n");
+    EXPECT_TRUE(port.finished());
+}
+
+TEST_F(ScriptedTerm, ALostConnectionIsNotAnEmptyReader) {
+    port.lose("the server closed the connection");
+    EXPECT_EQ(run("R_A\n&\n"),
+              "! connection lost (the server closed the connection): nothing sent\n"
+              "! connection lost (the server closed the connection): nothing sent\n");
+    ASSERT_EQ(host.messages.size(), 1u);  // the box, once
+    EXPECT_NE(host.messages[0].text.find("was lost"), std::string::npos);
+}
+
 TEST(TermWithoutDsr, ExplainsAssumeReadyThenWorksWithIt) {
     core::FakeHost host;
     core::SharedState state;

@@ -198,7 +198,8 @@ TEST(QtSerialPortOpen, ABadOrOverlongNameGetsNoPermissionAdvice) {
     for (const std::string& device : {"/dev/" + std::string(300, 'x'),
                                       std::string("/dev/null/ttyS0"), std::string(5000, 'y')}) {
         SCOPED_TRACE(device.substr(0, 20));
-        auto port = comm::MakeQtSerialPort(device);
+        auto port = comm::MakeQtSerialPort();
+        port->setDevice(device);
         const auto r = port->open();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error.find("dialout"), std::string::npos) << r.error;

@@ -286,7 +286,7 @@ TEST_F(ReaderLinkTest, IacBytesSurviveBothWays) {
     EXPECT_EQ(readChars(*link_->port(), 5), bytes({255, 'A', 255, 255, '\r'}));
 }
 
-TEST_F(ReaderLinkTest, DroppedConnectionMakesTheReaderNotReadyWithoutHanging) {
+TEST_F(ReaderLinkTest, DroppedConnectionIsReportedAsLostWithoutHanging) {
     process().command("dsr 1");
     ASSERT_TRUE(readyWithin(true));
     process().command("mute 1");
@@ -307,7 +307,10 @@ TEST_F(ReaderLinkTest, DroppedConnectionMakesTheReaderNotReadyWithoutHanging) {
     EXPECT_LT(took, 2.5);
     EXPECT_FALSE(link_->portOpen());
     EXPECT_FALSE(link_->ReaderReady());
-    EXPECT_TRUE(host_.messages.empty());
+    // told once as a lost connection, not taken for an empty reader
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_THAT(host_.messages[0].text, HasSubstr("was lost"));
+    EXPECT_THAT(host_.messages[0].text, HasSubstr(device()));
     EXPECT_EQ(log_.events.back(), "not-ready");
     EXPECT_NE(std::find(log_.events.begin(), log_.events.end(), "dsr-low"), log_.events.end());
     // The next exchange is refused at once.

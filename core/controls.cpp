@@ -42,6 +42,16 @@ void Label::setCaption(std::string c) {
     notify();
 }
 
+void Notice::show(std::string caption, Tone tone) {
+    if (tone_ != tone) {
+        tone_ = tone;
+        // the caption's change notifies; an unchanged caption still shows the new tone
+        if (caption == this->caption())
+            notify();
+    }
+    setCaption(std::move(caption));
+}
+
 void StatusBox::clear() {
     if (text_.empty())
         return;

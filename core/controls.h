@@ -66,6 +66,21 @@ class Label : public Control {
     std::string caption_;
 };
 
+// A line of the window that tells the operator what is going on in words; the view shows it only
+// while it has a caption, marked by its tone.
+class Notice : public Label {
+  public:
+    enum class Tone { Plain, Busy, Good, Warning };
+    using Label::Label;
+    Tone tone() const { return tone_; }
+    // Caption and tone at once, so that the view never shows the one without the other.
+    void show(std::string caption, Tone tone);
+    void hide() { show("", Tone::Plain); }
+
+  private:
+    Tone tone_ = Tone::Plain;
+};
+
 // A frame groups controls visually; only its caption and visibility matter.
 class Frame : public Label {
   public:

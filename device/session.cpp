@@ -97,6 +97,7 @@ void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
     if (state_.DosimeterPresent || conversing())
         return;
     Conversation conversation(*this);
+    progress(Activity::Identifying);
     const std::optional<Family> found = DetectDosimeter();
     if (!found)
         return;

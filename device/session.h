@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/shared_state.h"
 #include "device/family.h"
+#include "device/progress.h"
 #include "device/reporter.h"
 #include "link/link.h"
 
@@ -72,7 +73,10 @@ class Session {
     class Conversation {
       public:
         explicit Conversation(Session& s) : s_(s) { ++s_.conversations_; }
-        ~Conversation() { --s_.conversations_; }
+        ~Conversation() {
+            if (--s_.conversations_ == 0 && s_.progressListener_)
+                s_.progressListener_->conversationEnded();
+        }
         Conversation(const Conversation&) = delete;
         Conversation& operator=(const Conversation&) = delete;
 
@@ -80,6 +84,15 @@ class Session {
         Session& s_;
     };
     bool conversing() const { return conversations_ > 0; }
+
+    // What the running conversation is doing, told to the listener (the window in front; none
+    // while no configuration window is open). It hears the end of the outermost conversation.
+    void setProgressListener(ProgressListener* listener) { progressListener_ = listener; }
+    ProgressListener* progressListener() const { return progressListener_; }
+    void progress(Activity activity, int step = 0, int steps = 0) {
+        if (progressListener_)
+            progressListener_->progressed({activity, step, steps});
+    }
 
     // Lets the event loop run while a keep-alive is under way, so that it finishes first.
     void waitWhileExchangeBusy();
@@ -105,6 +118,7 @@ class Session {
     comm::Link& link_;
     Reporter reporter_;
     int conversations_ = 0;
+    ProgressListener* progressListener_ = nullptr;
 };
 
 }  // namespace device

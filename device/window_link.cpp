@@ -13,12 +13,19 @@ std::string GeneralDate(const core::DateTime& t) {
 
 WindowLink::WindowLink(core::Window& window, Session& session, const Registry& registry,
                        core::StatusBox& sentBox, core::StatusBox& replyBox, const Buttons& buttons)
-    : window_(window),
+    : lblValues(window, "lblValues"),
+      lblProgress(window, "lblProgress"),
+      window_(window),
       session_(session),
       registry_(registry),
       sentBox_(sentBox),
       replyBox_(replyBox),
       buttons_(buttons) {}
+
+WindowLink::~WindowLink() {
+    if (session_.progressListener() == this)
+        session_.setProgressListener(nullptr);
+}
 
 void WindowLink::lockButtons() {
     window_.setBusy(true);
@@ -40,12 +47,60 @@ void WindowLink::beginConversation(core::Timer* keepAlive) {
 }
 
 void WindowLink::windowLoaded() {
+    session_.setProgressListener(this);
+    shownSerial_.clear();
+    outcome_.clear();
+    lblValues.hide();
+    lblProgress.hide();
     if (!session_.link().portOpen())
         session_.link().openPort();
 }
 
 void WindowLink::windowUnloaded() {
+    if (session_.progressListener() == this)
+        session_.setProgressListener(nullptr);
     session_.link().closePort();
+}
+
+void WindowLink::valuesRead(const std::string& serial) {
+    shownSerial_ = serial;
+    const core::DateTime t = window_.host().localTime();
+    char hhmm[8];
+    std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", t.hour % 100, t.minute % 100);
+    shownAt_ = hhmm;
+    lblValues.hide();
+}
+
+void WindowLink::markValuesOld(bool readerEmpty) {
+    if (shownSerial_.empty()) {
+        lblValues.hide();
+        return;
+    }
+    const std::string whose = "serial " + shownSerial_ + " at " + shownAt_;
+    lblValues.show(readerEmpty ? "Reader empty — showing the last values read from " + whose
+                               : "New dosimeter — until it has been read, the values shown are "
+                                 "the last ones read from " +
+                                     whose,
+                   core::Notice::Tone::Warning);
+}
+
+void WindowLink::writeOutcome(const std::string& text, bool good) {
+    outcome_ = text;
+    outcomeGood_ = good;
+}
+
+void WindowLink::progressed(const Progress& p) {
+    outcome_.clear();
+    lblProgress.show(ProgressText(p), core::Notice::Tone::Busy);
+}
+
+void WindowLink::conversationEnded() {
+    if (outcome_.empty()) {
+        lblProgress.hide();
+        return;
+    }
+    lblProgress.show(outcome_,
+                     outcomeGood_ ? core::Notice::Tone::Good : core::Notice::Tone::Warning);
 }
 
 void WindowLink::close() {
@@ -59,10 +114,18 @@ void WindowLink::pollPresence(Family family, const Presence& presence) {
                                        sentBox_.clear();
                                        replyBox_.clear();
                                        unlockButtons();
+                                       outcome_.clear();
+                                       lblProgress.hide();
+                                       markValuesOld(true);
                                        if (presence.emptied)
                                            presence.emptied();
                                    },
-                                   [this](Family other) { handOver(other); }, presence.inserted});
+                                   [this](Family other) { handOver(other); },
+                                   [this, &presence] {
+                                       markValuesOld(false);
+                                       if (presence.inserted)
+                                           presence.inserted();
+                                   }});
 }
 
 // This window closes (and with it the port); the family's own window opens and reopens it.

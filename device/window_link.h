@@ -7,6 +7,7 @@
 #include "core/controls.h"
 #include "core/window.h"
 #include "device/family.h"
+#include "device/progress.h"
 #include "device/registry.h"
 #include "device/session.h"
 
@@ -17,7 +18,12 @@ namespace device {
 // removal poll with the hand-over to another family's window, the keep-alive, the main window's
 // status boxes, and the port that comes and goes with the window. The family's own reads, writes
 // and field decoding stay with its window and driver.
-class WindowLink {
+//
+// It also gives the window two lines that tell the operator in words what is going on:
+// lblProgress, what the running conversation is doing and how far it got (then the outcome of
+// the last write), and lblValues, which marks the values shown as old while they are not those
+// of a dosimeter in the reader.
+class WindowLink : public ProgressListener {
   public:
     // In the order they are disabled: Read, Write, Close, Print, FF, Certificate, Calibrate,
     // Reset Dose.
@@ -26,6 +32,12 @@ class WindowLink {
     // `sentBox` and `replyBox` are the main window's picStatusbar1 and picStatusbar2.
     WindowLink(core::Window& window, Session& session, const Registry& registry,
                core::StatusBox& sentBox, core::StatusBox& replyBox, const Buttons& buttons);
+    ~WindowLink() override;
+    WindowLink(const WindowLink&) = delete;
+    WindowLink& operator=(const WindowLink&) = delete;
+
+    core::Notice lblValues;    // "Reader empty — showing the last values read from serial ..."
+    core::Notice lblProgress;  // "Reading 2 of 4", then e.g. "Written and verified"
 
     Session& session() { return session_; }
 
@@ -41,6 +53,17 @@ class WindowLink {
     void windowLoaded();
     // The port goes with the window.
     void windowUnloaded();
+
+    // A complete read has filled the window with the values of the dosimeter `serial` (as the
+    // window shows it); they stay marked as that dosimeter's once it has left the reader.
+    void valuesRead(const std::string& serial);
+    // What the last write came to, shown once its conversation has ended and kept until the
+    // next conversation or the dosimeter leaves; `good` when everything sent was read back.
+    void writeOutcome(const std::string& text, bool good);
+
+    // ProgressListener
+    void progressed(const Progress& p) override;
+    void conversationEnded() override;
     // Close: both status boxes cleared, the window unloaded.
     void close();
 
@@ -58,6 +81,7 @@ class WindowLink {
 
   private:
     void handOver(Family family);
+    void markValuesOld(bool readerEmpty);
 
     core::Window& window_;
     Session& session_;
@@ -65,6 +89,12 @@ class WindowLink {
     core::StatusBox& sentBox_;
     core::StatusBox& replyBox_;
     Buttons buttons_;
+
+    // whose values the window shows, and when they were read ("" before the first read)
+    std::string shownSerial_;
+    std::string shownAt_;  // hh:mm
+    std::string outcome_;
+    bool outcomeGood_ = false;
 };
 
 // A configuration window's caption date and time: "dd.mm.yyyy hh:mm:ss".

@@ -298,7 +298,10 @@ bool Config20Window::Read() {
         communicationError();
         return false;
     }
-    return KindOf(*reply) == ReplyKind::Configuration && decode(*reply);
+    if (KindOf(*reply) != ReplyKind::Configuration || !decode(*reply))
+        return false;
+    link_.valuesRead(txtSerial.text());
+    return true;
 }
 
 void Config20Window::DecodeReply(const std::string& reply) {

@@ -30,12 +30,15 @@ std::optional<std::string> Driver::readIdentification(device::Session& session) 
 
 std::optional<std::string> Driver::readConfiguration(device::Session& session,
                                                      std::string_view versionLabel) {
+    session.progress(device::Activity::Reading, 1, 1);
     return read(session, ConfigReadCommand(versionLabel));
 }
 
 bool Driver::write(device::Session& session, std::string_view settingsFrame,
                    std::string_view chirpFrame) {
+    int step = 0;
     for (std::string_view frame : {settingsFrame, chirpFrame}) {
+        session.progress(device::Activity::Writing, ++step, 2);
         // the removal poll puts "?" into CmdString when the reader was emptied during the
         // exchange
         if (!session.command(frame) || session.state().CmdString == "?")
@@ -49,6 +52,7 @@ std::optional<std::string> Driver::resetDose(device::Session& session,
                                              const device::DoseReset& what) {
     if (!what.dose)
         return std::nullopt;
+    session.progress(device::Activity::ResettingDose);
     if (!session.command(kResetDoseCommand))
         return std::nullopt;
     const device::Exchanged e = session.SendCommand(kDoseRead);
@@ -59,6 +63,7 @@ std::optional<std::string> Driver::resetDose(device::Session& session,
 }
 
 bool Driver::calibrate(device::Session& session, std::string_view code) {
+    session.progress(device::Activity::Calibrating);
     return session.command("W_C" + std::string(code));
 }
 

@@ -263,6 +263,7 @@ bool Config22Window::Read() {
     }
     ShowUnits();
     Timer3.setEnabled(true);
+    link_.valuesRead(txtSerial.text());
     return true;
 }
 

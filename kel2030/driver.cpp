@@ -14,6 +14,8 @@ std::optional<std::string> Driver::readIdentification(device::Session& session) 
 
 bool Driver::readRecord(device::Session& session, const Decode& decode) {
     for (size_t i = 0; i < kFullRead.size(); ++i) {
+        session.progress(device::Activity::Reading, static_cast<int>(i) + 1,
+                         static_cast<int>(kFullRead.size()));
         const std::optional<std::string> reply = session.read(kFullRead[i]);
         if (!reply)
             return false;
@@ -25,7 +27,10 @@ bool Driver::readRecord(device::Session& session, const Decode& decode) {
 void Driver::write(device::Session& session, const IdentityAndSettings& first,
                    const std::function<AlarmsAndStatus()>& alarms,
                    const std::function<void()>& commandFailed) {
+    const int steps = first.serial ? 9 : 8;
+    int step = 0;
     auto send = [&](const std::string& command) {
+        session.progress(device::Activity::Writing, ++step, steps);
         if (!session.command(command))
             commandFailed();
     };
@@ -47,12 +52,15 @@ void Driver::write(device::Session& session, const IdentityAndSettings& first,
 std::optional<std::string> Driver::resetDose(device::Session& session,
                                              const device::DoseReset& what) {
     const std::string reset = ResetCommand(what.dose, what.serviceCounter);
+    // both questions cancelled: only the read-back
+    session.progress(reset.empty() ? device::Activity::Reading : device::Activity::ResettingDose);
     if (!reset.empty() && !session.command(reset))
         return std::nullopt;
     return session.read(kResetReadBack);
 }
 
 bool Driver::calibrate(device::Session& session, std::string_view code) {
+    session.progress(device::Activity::Calibrating);
     return session.command("W_C" + std::string(code));
 }
 

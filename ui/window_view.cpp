@@ -407,6 +407,8 @@ bool WindowView::previewKey(QEvent* e) {
 QWidget* WindowView::bindControl(core::Control& c, QWidget* parent) {
     if (auto* f = dynamic_cast<core::Frame*>(&c))
         return bindFrame(*f, parent);
+    if (auto* n = dynamic_cast<core::Notice*>(&c))
+        return bindNotice(*n, parent);
     if (auto* l = dynamic_cast<core::Label*>(&c))
         return bindLabel(*l, parent);
     if (auto* s = dynamic_cast<core::StatusBox*>(&c))
@@ -459,6 +461,29 @@ QWidget* WindowView::bindFrame(core::Frame& c, QWidget* parent) {
         g->setHidden(!c.visible());
     });
     return g;
+}
+
+// A framed line, shown only while it says something, its background by its tone.
+QWidget* WindowView::bindNotice(core::Notice& c, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    l->setMargin(3);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    watch(c, [&c, l] {
+        static constexpr const char* kTones[] = {
+            "",                                                 // Plain
+            "QLabel { background: #e8f0fb; color: #10243e; }",  // Busy
+            "QLabel { background: #e3f4e1; color: #123d12; }",  // Good
+            "QLabel { background: #fff1c9; color: #4a3300; }",  // Warning
+        };
+        l->setStyleSheet(QString::fromLatin1(kTones[static_cast<int>(c.tone())]));
+        l->setText(lines(c.caption()));
+        l->setEnabled(c.enabled());
+        l->setHidden(!c.visible() || c.caption().empty());
+    });
+    return l;
 }
 
 QWidget* WindowView::bindStatusBox(core::StatusBox& c, QWidget* parent) {

@@ -74,6 +74,7 @@ class WindowView {
     QWidget* bindLabel(core::Label& c, QWidget* parent);
     QWidget* bindFrame(core::Frame& c, QWidget* parent);
     QWidget* bindStatusBox(core::StatusBox& c, QWidget* parent);
+    QWidget* bindNotice(core::Notice& c, QWidget* parent);
     QWidget* bindButton(core::CommandButton& c, QWidget* parent);
     QWidget* bindCheckBox(core::CheckBox& c, QWidget* parent);
     QWidget* bindOption(core::OptionButton& c, QWidget* parent);

@@ -123,6 +123,10 @@ inline constexpr Place kFrmConfig22[] = {
     {"cmdCertificate", "buttons", 0, 5},
     {"cmdCalibrate", "buttons", 0, 6},
     {"Cancel", "buttons", 0, 7},
+
+    // what is going on, in words: whose values are shown, what the conversation is doing
+    {"lblValues", "", 2, 0, 3},
+    {"lblProgress", "", 3, 0, 3},
 };
 
 // The buttons take R W D P F E A C and the main menu F K O H; "Work:" has no letter left.

@@ -26,6 +26,17 @@ namespace {
 constexpr int kWidth = 960;  // pixels; the screenshots in the pages are up to about 900 wide
 constexpr int kHeight = 760;
 
+// The windows F1 can be pressed in (the frame and its child windows) and their pages.
+struct WindowPage {
+    std::string_view window;
+    const char* page;
+};
+constexpr WindowPage kWindowPages[] = {
+    {"frmMain", "main-window.html"},  {"frmInsert", "main-window.html"},
+    {"frmFound", "main-window.html"}, {"frmConfig22", "kel2030.html"},
+    {"frmConfig20", "kel20.html"},    {"frmDefConfig", "quick-defaults.html"},
+};
+
 QString titleOf(const QTextDocument& doc, const QString& file) {
     const QString t = doc.metaInformation(QTextDocument::DocumentTitle).trimmed();
     return t.isEmpty() ? file : t;
@@ -35,6 +46,14 @@ QString titleOf(const QTextDocument& doc, const QString& file) {
 
 QUrl ManualUrl(const QString& page) {
     return QUrl(QStringLiteral("qrc") + QString::fromLatin1(kManualFolder) + QChar('/') + page);
+}
+
+QString HelpPageOf(std::string_view window) {
+    for (const WindowPage& p : kWindowPages) {
+        if (p.window == window)
+            return QString::fromLatin1(p.page);
+    }
+    return QStringLiteral("index.html");
 }
 
 QStringList ManualPages() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -25,6 +26,9 @@ inline constexpr const char* kManualFolder = ":/manual";
 QUrl ManualUrl(const QString& page);
 // The manual's pages (file names), in alphabetical order.
 QStringList ManualPages();
+// The page that describes the window named `window` ("frmConfig22"); the contents for a window
+// without a page of its own.
+QString HelpPageOf(std::string_view window);
 
 // The help browser: a window of its own beside the program's windows, showing the manual's
 // pages with Back, Forward and Contents, and a search box that lists the pages holding every

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "ui/help_browser.h"
@@ -209,6 +210,17 @@ void QtHost::beep() {
     QApplication::beep();
 }
 
+void QtHost::helpForActiveWindow() {
+    std::string name = mainWindow_ ? mainWindow_->name() : std::string();
+    const QMdiArea* area = mdiArea();
+    const QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    for (const auto& [w, v] : views_) {
+        if (active && v->topLevel() == active)
+            name = w->name();
+    }
+    showHelp(HelpPageOf(name).toStdString(), false);
+}
+
 void QtHost::showHelp(const std::string& page, bool search) {
     if (!help_)
         help_ = std::make_unique<HelpBrowser>();
@@ -254,6 +266,10 @@ void QtHost::windowLoaded(core::Window& w) {
     view->onCloseRequested = [&w] { w.unload(); };
     if (w.kind() == core::WindowKind::Main) {
         mainWindow_ = &w;
+        // F1 reaches the frame and its child windows; the modal dialogs would lock the help out
+        auto* f1 = new QShortcut(QKeySequence::HelpContents, view->topLevel());
+        f1->setObjectName(QStringLiteral("helpKey"));
+        QObject::connect(f1, &QShortcut::activated, f1, [this] { helpForActiveWindow(); });
         view->onSubWindowActivated = [this](QMdiSubWindow* s) {
             for (auto& [win, v] : views_) {
                 if (v->topLevel() == s) {

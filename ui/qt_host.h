@@ -53,6 +53,8 @@ class QtHost final : public core::Host {
 
     // The help browser, once the manual has been asked for.
     HelpBrowser* helpBrowser() const { return help_.get(); }
+    // F1 in the main window: the manual's page of the child window in use, else of the frame.
+    void helpForActiveWindow();
 
     // Drops every window's widgets without unloading the windows: for the end of the program,
     // before the windows themselves go.

@@ -10,12 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QWidget>
 
+#include "core/controls.h"
+#include "core/window.h"
 #include "ui/qt_host.h"
 
 namespace {
@@ -154,6 +159,57 @@ TEST_F(HelpBrowserTest, SearchListsThePagesHoldingEveryWordAndMarksThemOnThePage
     help->searchBox()->clear();
     EXPECT_FALSE(results->isVisible());
     EXPECT_TRUE(help->browser()->extraSelections().isEmpty());
+}
+
+struct Frame : core::Window {
+    explicit Frame(core::Host& h)
+        : core::Window(h, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main) {}
+    core::MenuItem mnuHelp{*this, "mnuHelp", "&Help"};
+};
+
+struct Child : core::Window {
+    Child(core::Host& h, std::string name)
+        : core::Window(h, std::move(name), "KEL-20/30 Configuration", core::WindowKind::Child) {}
+    core::CommandButton Cancel{*this, "Cancel", "&Close"};
+};
+
+TEST(HelpManual, EachWindowF1ReachesHasItsPage) {
+    const struct {
+        const char* window;
+        const char* page;
+    } cases[] = {
+        {"frmMain", "main-window.html"},         {"frmInsert", "main-window.html"},
+        {"frmConfig22", "kel2030.html"},         {"frmConfig20", "kel20.html"},
+        {"frmDefConfig", "quick-defaults.html"}, {"frmNone", "index.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        EXPECT_EQ(ui::HelpPageOf(c.window), QString::fromLatin1(c.page));
+        EXPECT_TRUE(QFile::exists(manualFile(ui::HelpPageOf(c.window))));
+    }
+}
+
+TEST_F(HelpBrowserTest, F1InTheMainWindowOpensThePageOfTheChildWindowInUse) {
+    Frame main(host);
+    main.show();
+    auto* f1 = host.widget(main)->findChild<QShortcut*>(QStringLiteral("helpKey"));
+    ASSERT_NE(f1, nullptr);
+    EXPECT_EQ(f1->key(), QKeySequence(QKeySequence::HelpContents));
+
+    emit f1->activated();  // no child window yet: the frame's own page
+    ASSERT_NE(host.helpBrowser(), nullptr);
+    EXPECT_EQ(host.helpBrowser()->browser()->source(),
+              ui::ManualUrl(QStringLiteral("main-window.html")));
+
+    Child config(host, "frmConfig22");
+    config.load();
+    QApplication::processEvents();
+    host.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(host.widget(config)));
+    emit f1->activated();
+    EXPECT_EQ(host.helpBrowser()->browser()->source(),
+              ui::ManualUrl(QStringLiteral("kel2030.html")));
+    config.unload();
+    main.unload();
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
-// frmConfig22 from the insertion of a dosimeter to the fully shown record, against the simulated
-// reader at true 4800-baud timing and in real time. The bound is what the traffic needs on the
-// wire (poll, identification, "R_R_A_F_j_C", the four reads and every acknowledgement, 11 bits a
-// character), the simulator's turn-around per reply, and the wait for the next tick of the
-// window's 1-s Timer2. Each run inserts just after a tick, so that wait is nearly a full second.
+// A configuration window from the insertion of a dosimeter to the fully shown record, against the
+// simulated reader at true 4800-baud timing and in real time. The bound is what the traffic needs
+// on the wire (poll, identification, the identification block, the reads and every
+// acknowledgement, 11 bits a character), the simulator's turn-around per reply, and the wait for
+// the next tick of the window's 1-s Timer2. Each run inserts just after a tick, so that wait is
+// nearly a full second. The KEL-20/30 window (frmConfig22) in System or Stand Alone mode, or the
+// KEL-20 window (frmConfig20).
 //
-//   bench_insertion [--runs N] [--mode system|standalone]
+//   bench_insertion [--runs N] [--mode system|standalone|kel20]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +22,7 @@
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
+#include "kel20/config20_window.h"
 #include "kel2030/config22_window.h"
 #include "link/link.h"
 #include "link/link_observer.h"
@@ -39,20 +43,40 @@ struct Rig {
     comm::Link link{host, state, sim::MakePortFactory(reader)};
     device::Session session{host, state, link};
     device::Registry registry;
-    kel2030::Driver driver;
+    kel2030::Driver driver22;
+    kel20::Driver driver20;
     core::Window mainWindow{host, "frmMain", "TKV-3/80 for Windows", core::WindowKind::Main};
     core::StatusBox picStatusbar1{mainWindow, "picStatusbar1"};
     core::StatusBox picStatusbar2{mainWindow, "picStatusbar2"};
-    kel2030::Config22Window window{host, session, driver, registry, picStatusbar1, picStatusbar2};
+    // the KEL-20 window's quick configuration file goes to a folder of its own
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tkv-bench-insertion";
+    kel2030::Config22Window window22{host,     session,       driver22,
+                                     registry, picStatusbar1, picStatusbar2};
+    kel20::Config20Window window20{host,          session,       driver20,    registry,
+                                   picStatusbar1, picStatusbar2, dir.string()};
+    core::Window* window = nullptr;
+    core::CommandButton* read = nullptr;
     bench::Traffic traffic;
     double lastTick = 0;
 
-    Rig() {
+    explicit Rig(bool kel20) {
+        std::filesystem::create_directories(dir);
+        if (kel20) {
+            window = &window20;
+            read = &window20.ReadKEL;
+        } else {
+            window = &window22;
+            read = &window22.ReadKEL;
+        }
         state.PortDevice = "simulator";
         link.openPort();
         link.addObserver(&traffic);
         // Timer2 writes the caption clock first thing in every tick
-        window.setObserver([this] { lastTick = clock.now(); });
+        window->setObserver([this] { lastTick = clock.now(); });
+    }
+    ~Rig() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     // Runs the event loop until `done` holds or `limit` seconds have passed.
@@ -67,7 +91,7 @@ struct Rig {
         return true;
     }
     bool shown() const {
-        return state.DosimeterPresent && window.ReadKEL.enabled() && !window.conversing();
+        return state.DosimeterPresent && read->enabled() && !session.conversing();
     }
 };
 
@@ -81,18 +105,21 @@ int main(int argc, char** argv) {
         if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--mode" && i + 1 < argc) {
-            family = std::string(argv[++i]) == "standalone" ? sim::Family::Kel2030
-                                                            : sim::Family::Kel2232;
+            const std::string mode = argv[++i];
+            family = mode == "standalone" ? sim::Family::Kel2030
+                     : mode == "kel20"    ? sim::Family::Kel20
+                                          : sim::Family::Kel2232;
         } else {
-            std::fprintf(stderr, "usage: bench_insertion [--runs N] [--mode system|standalone]\n");
+            std::fprintf(stderr,
+                         "usage: bench_insertion [--runs N] [--mode system|standalone|kel20]\n");
             return 2;
         }
     }
 
-    Rig rig;
+    Rig rig(family == sim::Family::Kel20);
     const sim::Timing t = rig.reader->timing();
-    rig.window.load();
-    if (!rig.runUntil([&] { return rig.window.ReadKEL.enabled(); }, 3.0)) {
+    rig.window->load();
+    if (!rig.runUntil([&] { return rig.read->enabled(); }, 3.0)) {
         std::printf("the window never became ready\n");
         return 1;
     }
@@ -119,6 +146,7 @@ int main(int argc, char** argv) {
                             static_cast<double>(runReplies) * t.turnaround;
         const double tickWait =
             std::max(0.0, tick + kel2030::Config22Window::kClockMs / 1000.0 - inserted);
+        static_assert(kel2030::Config22Window::kClockMs == kel20::Config20Window::kClockMs);
         const double bound = tickWait + wire;
         ratios.push_back((done - inserted) / bound);
         wireRatios.push_back((done - inserted - tickWait) / wire);

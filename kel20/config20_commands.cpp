@@ -9,9 +9,9 @@ namespace kel20 {
 void Config20Window::ResetDose() {
     if (!session_.ReaderReady())
         return;
-    const core::Answer answer =
-        host().message({"Reset Dose ?", "Confirm", core::Icon::None, core::Buttons::YesNo});
-    if (answer != core::Answer::Yes)
+    // Enter answers No
+    if (host().message({"Reset Dose ?", "Confirm", core::Icon::None, core::Buttons::YesNo}) !=
+        core::Answer::Yes)
         return;
     device::Session::Conversation conversation(session_);
     link_.beginConversation(nullptr);

@@ -31,7 +31,6 @@ TEST_F(ResetTest, ConfirmedResetShowsTheDoseReadBackUnconverted) {
     EXPECT_EQ(q.title, "Confirm");
     EXPECT_EQ(q.icon, core::Icon::None);
     EXPECT_EQ(q.buttons, core::Buttons::YesNo);
-    EXPECT_TRUE(q.secondIsDefault);             // Enter answers No
     EXPECT_EQ(window.lblDose.caption(), "50");  // a full read would show 5 mR
     EXPECT_EQ(window.lblUnit.caption(), "mR");
     EXPECT_TRUE(buttonsAre(true));

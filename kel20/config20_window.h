@@ -167,8 +167,6 @@ class Config20Window : public core::Window {
     std::function<void()> onDefine;
     // Where printouts and form feeds go; without it Print and FF do nothing.
     void setOutput(reports::Output& output) { output_ = &output; }
-    // The question of Reset&Dose (a Yes/No message box, No the default): true for "Yes".
-    std::function<bool(const std::string& question)> confirm;
     // The calibration procedure both configuration windows share; without it Calibrate does
     // nothing.
     void setCalibration(calibration::Procedure& procedure) { calibration_ = &procedure; }

@@ -40,6 +40,9 @@ TEST_F(SettingsDialog, ShowsTheFileAndItsFrames) {
         EXPECT_EQ(d.txtCOMPort.text(), "3");
         EXPECT_EQ(d.txtCOMPort.maxLength(), 2);
         EXPECT_EQ(d.txtPrinterName.text(), "Laser");
+        // the box tells the three forms of the setting
+        for (const char* form : {"queue", "File:", "PDF:"})
+            EXPECT_NE(d.txtPrinterName.hint().find(form), std::string::npos) << form;
         EXPECT_EQ(d.txtCalCertFile.text(), "cert.txt");
         d.cmdCancel.click();
     });

@@ -51,7 +51,9 @@ class FakeHost : public Host {
     std::vector<HelpShown> helpShown;  // the manual's pages asked for, in order
     bool busyCursor = false;
     std::vector<bool> busyHistory;
-    int eventRuns = 0;  // how often processEvents was called
+    int eventRuns = 0;      // how often processEvents was called
+    int windowUpdates = 0;  // how often updateWindows was called
+    void updateWindows() override { ++windowUpdates; }
 
     // Handlers for modal windows by name: they play the user's part and usually unload it.
     std::map<std::string, std::function<void(Window&)>> onModal;

@@ -60,6 +60,10 @@ class Host {
     // Runs the events that are due. When none is due, blocks for at most maxWaitSeconds for one
     // (never spins). processEvents(0) runs what is due and returns.
     virtual void processEvents(double maxWaitSeconds = 0) = 0;
+    // Lets the windows repaint (and the window system see the program alive) while a read
+    // waits for the reader: no user input and no timer tick is processed, so nothing the
+    // operator does or a timer starts can run inside the read. Returns at once.
+    virtual void updateWindows() {}
 
     virtual Answer message(const Message& m) = 0;
     // A save-file dialog: the path chosen, or "" when cancelled (or when the host has none).

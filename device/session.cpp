@@ -6,6 +6,9 @@ namespace device {
 
 namespace {
 constexpr double kBusyWaitSlice = 1.0;  // s; the wait returns as soon as an event has run
+// s between the end of a detection that found nothing and the next one a poll starts: the
+// detection itself takes no input (up to ten seconds with a reader that never answers)
+constexpr double kDetectionSpacing = 1.0;
 }  // namespace
 
 bool Failed(std::string_view reply) {
@@ -24,6 +27,13 @@ Session::~Session() {
 std::optional<Family> Session::DetectDosimeter() {
     if (!ReaderReady())
         return std::nullopt;
+    std::optional<Family> found = detect();
+    if (!found)
+        nextDetection_ = host_.now() + kDetectionSpacing;
+    return found;
+}
+
+std::optional<Family> Session::detect() {
     if (!link_.CheckReader())
         return std::nullopt;
     const Exchanged id = SendCommand("R_A");
@@ -94,7 +104,7 @@ void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
         return;
     }
     // a tick inside a running conversation (its waits let events run) starts nothing
-    if (state_.DosimeterPresent || conversing())
+    if (state_.DosimeterPresent || conversing() || !detectionDue())
         return;
     Conversation conversation(*this);
     progress(Activity::Identifying);

@@ -54,6 +54,10 @@ class Session {
     // is also put into FamilyFlag; nothing when none was identified (the operator is told why
     // where the program always told).
     std::optional<Family> DetectDosimeter();
+    // False for a while after a detection that ran (the reader held DSR) and found nothing: the
+    // polls wait for it, so that with a reader that holds DSR and does not answer, the windows
+    // take the operator's input for a second between detections.
+    bool detectionDue() const { return host_.now() >= nextDetection_; }
 
     // Frames `command` into CmdString and exchanges it; the reply is handed back and kept in
     // ReplyString.
@@ -119,6 +123,9 @@ class Session {
     Reporter reporter_;
     int conversations_ = 0;
     ProgressListener* progressListener_ = nullptr;
+    double nextDetection_ = 0;  // host time from which the polls detect again
+
+    std::optional<Family> detect();
 };
 
 }  // namespace device

@@ -7,10 +7,11 @@
 namespace comm {
 
 namespace {
-constexpr double kReadTimeout = 2.0;  // s from the start of a read to its carriage return
-constexpr double kRetryPause = 1.0;   // s between attempts of an exchange
-constexpr int kMaxAttempts = 4;       // the first transmission and three repeats
-constexpr int kFlushCount = 500;      // characters thrown away by FlushInput
+constexpr double kReadTimeout = 2.0;   // s from the start of a read to its carriage return
+constexpr double kRetryPause = 1.0;    // s between attempts of an exchange
+constexpr int kMaxAttempts = 4;        // the first transmission and three repeats
+constexpr int kFlushCount = 500;       // characters thrown away by FlushInput
+constexpr double kRepaintSlice = 0.1;  // s; the longest a read waits without a repaint
 // A line longer than this cannot be a reply (a 2 s read at 4800 baud holds about 870
 // characters); it is consumed and rejected instead of being kept.
 constexpr size_t kMaxLine = 4096;
@@ -150,7 +151,9 @@ bool Link::ReadReply(std::string& reply) {
             return false;
         }
         if (port_->bytesAvailable() <= 0) {
-            port_->waitForInput(kReadTimeout - elapsed);
+            // the read takes no input, but the windows repaint between short waits
+            port_->waitForInput(std::min(kReadTimeout - elapsed, kRepaintSlice));
+            host_.updateWindows();
             continue;
         }
         const int c = port_->readChar();

@@ -24,7 +24,7 @@ void InsertWindow::onActivate() {
 void InsertWindow::poll() {
     // The detection lets pending events run while it waits for the reader, so a later tick
     // can fall due inside it: only one detection runs at a time.
-    if (session_.conversing())
+    if (session_.conversing() || !session_.detectionDue())
         return;
     std::optional<device::Family> found;
     {

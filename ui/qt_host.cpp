@@ -159,6 +159,16 @@ void QtHost::processEvents(double maxWaitSeconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void QtHost::updateWindows() {
+    if (updatingWindows_)
+        return;
+    // Paint and window-system events only: clicks, keys and closes wait for the read to end,
+    // and a timer falling due meanwhile misses its tick (see startTimer).
+    updatingWindows_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    updatingWindows_ = false;
+}
+
 core::Answer QtHost::message(const core::Message& m) {
     QString text = QString::fromStdString(m.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -243,7 +253,10 @@ core::TimerId QtHost::startTimer(int intervalMs, std::function<void()> tick) {
     const core::TimerId id = nextTimer_++;
     auto t = std::make_unique<QTimer>();
     t->setInterval(std::max(intervalMs, 1));
-    QObject::connect(t.get(), &QTimer::timeout, t.get(), std::move(tick));
+    QObject::connect(t.get(), &QTimer::timeout, t.get(), [this, tick = std::move(tick)] {
+        if (!updatingWindows_)
+            tick();
+    });
     t->start();
     timers_[id] = std::move(t);
     return id;

@@ -33,6 +33,7 @@ class QtHost final : public core::Host {
     double now() override;
     core::DateTime localTime() override;
     void processEvents(double maxWaitSeconds = 0) override;
+    void updateWindows() override;
     core::Answer message(const core::Message& m) override;
     std::string chooseFileToWrite(const std::string& title, const std::string& suggested) override;
     void beep() override;
@@ -73,6 +74,7 @@ class QtHost final : public core::Host {
 
     QElapsedTimer clock_;
     bool busy_ = false;
+    bool updatingWindows_ = false;  // inside updateWindows: timer ticks are missed
     core::TimerId nextTimer_ = 1;
     std::map<core::TimerId, std::unique_ptr<QTimer>> timers_;
     std::map<const core::Window*, std::unique_ptr<WindowView>> views_;

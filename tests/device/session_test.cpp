@@ -53,6 +53,19 @@ TEST_F(SessionTest, ACommandIsDoneOnlyWithAnAnswer) {
     EXPECT_TRUE(port.finished());
 }
 
+TEST_F(SessionTest, AFailedDetectionIsNotDueAgainForASecond) {
+    port.expect("&\r");
+    for (int i = 0; i < 4; ++i)
+        port.expect("?\r");
+    EXPECT_TRUE(session.detectionDue());
+    EXPECT_EQ(session.DetectDosimeter(), std::nullopt);
+    EXPECT_FALSE(session.detectionDue());
+    host.advance(0.99);
+    EXPECT_FALSE(session.detectionDue());
+    host.advance(0.02);
+    EXPECT_TRUE(session.detectionDue());
+}
+
 TEST_F(SessionTest, ReadAcknowledgesAUsableReplyAndHandsItBack) {
     port.expect("#R_A4C\r").reply(kGood);
     port.expect("!\r");

@@ -188,6 +188,8 @@ TEST_F(LinkTest, ReadDoesNotYieldButPausesDo) {
     EXPECT_FALSE(link.ReadReply(reply));  // nothing came: a 2 s read without events
     EXPECT_EQ(host.eventRuns, runsBefore);
     EXPECT_EQ(ticks, 0);
+    // but the windows repaint at least every tenth of a second
+    EXPECT_GE(host.windowUpdates, 20);
     EXPECT_TRUE(link.Exchange(kFrame, reply));  // time-out, 1 s pause with events, good reply
     EXPECT_GE(ticks, 9);
 }

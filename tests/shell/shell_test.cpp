@@ -321,6 +321,54 @@ TEST_F(InsertTest, CancelDuringADetectionOpensNothing) {
     EXPECT_FALSE(shell.insertWindow().loaded());
 }
 
+// A reader that holds DSR and never answers: each detection takes ten seconds without input
+// (five reads), and a second passes with the windows taking input before the next one.
+class SilentReaderTest : public InsertTest {
+  protected:
+    struct Polls : comm::LinkObserver {
+        explicit Polls(core::FakeHost& h) : host(h) {}
+        void wrote(const std::string& data) override {
+            if (data == "&")
+                at.push_back(host.now());
+        }
+        core::FakeHost& host;
+        std::vector<double> at;  // when each detection began
+    };
+    void SetUp() override {
+        InsertTest::SetUp();
+        link.addObserver(&polls);
+    }
+    void TearDown() override { link.removeObserver(&polls); }
+    void scriptSilentDetection() {
+        port.expect("&\r");
+        for (int i = 0; i < 4; ++i)
+            port.expect("?\r");
+    }
+    Polls polls{host};
+};
+
+TEST_F(SilentReaderTest, DetectionsAreASecondApart) {
+    scriptSilentDetection();
+    scriptSilentDetection();
+    host.advance(21.0);  // two detections and the second between them, not a third
+    EXPECT_TRUE(port.finished()) << port.pending();
+    ASSERT_EQ(polls.at.size(), 2u);
+    EXPECT_GE(polls.at[1] - (polls.at[0] + 10.0), 1.0);
+    EXPECT_LT(polls.at[1] - (polls.at[0] + 10.0), 1.6);
+}
+
+TEST_F(SilentReaderTest, CancelBetweenDetectionsIsTakenAtOnce) {
+    scriptSilentDetection();
+    host.advance(1.0);
+    ASSERT_EQ(polls.at.size(), 1u);
+    // half a second after the first detection ended
+    host.post(polls.at[0] + 10.5 - host.now(), [this] { shell.insertWindow().Command1.click(); });
+    host.advance(20.0);
+    EXPECT_FALSE(shell.insertWindow().loaded());
+    EXPECT_EQ(polls.at.size(), 1u);
+    EXPECT_TRUE(port.finished()) << port.pending();
+}
+
 TEST_F(InsertTest, CancelStopsWaiting) {
     shell.insertWindow().Command1.click();
     EXPECT_FALSE(shell.insertWindow().loaded());

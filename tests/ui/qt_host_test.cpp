@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include "core/controls.h"
 #include "core/window.h"
@@ -74,6 +75,29 @@ TEST(QtHost, TimersTickUntilStoppedAndMayStopThemselves) {
         host.processEvents(0.05);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(host.runningTimers(), 0);
+}
+
+// While a read waits, windows repaint but timers miss their ticks.
+TEST(QtHost, UpdatingWindowsPaintsButRunsNoTimer) {
+    struct Counted : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } widget;
+    widget.resize(50, 50);
+    widget.show();
+    ui::QtHost host;
+    host.processEvents(0);
+    int ticks = 0;
+    host.startTimer(1, [&] { ++ticks; });
+    const int paintsBefore = widget.paints;
+    widget.update();
+    const std::timespec pause{0, 20'000'000};
+    nanosleep(&pause, nullptr);  // the timer falls due
+    host.updateWindows();
+    EXPECT_GT(widget.paints, paintsBefore);
+    EXPECT_EQ(ticks, 0);
+    host.processEvents(0.05);
+    EXPECT_GT(ticks, 0);
 }
 
 // Answers the next message box by pressing `button`, and records what it showed.

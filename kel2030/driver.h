@@ -44,9 +44,9 @@ class Driver final : public device::Driver {
     bool readRecord(device::Session& session, const Decode& decode);
 
     // The write commands in their order; every command is sent even when one before it failed,
-    // and each failure (an empty reply included) is handed to `commandFailed`. `alarms` is asked after the settings
-    // command has gone (the window empties the second alarm and warns there). Ends with the
-    // pause before the re-read.
+    // and each failure (an empty reply included) is handed to `commandFailed`. `alarms` is asked
+    // after the settings command has gone (the window empties the second alarm and warns there).
+    // Ends with the pause before the re-read.
     void write(device::Session& session, const IdentityAndSettings& first,
                const std::function<AlarmsAndStatus()>& alarms,
                const std::function<void()>& commandFailed);

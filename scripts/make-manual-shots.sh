@@ -106,7 +106,8 @@ measure_area() {
   read -r area_top area_last < <(grey_runs "$area_bg" <"$work/column.txt")
 }
 
-# A child window as it sits in the main window's child area: what is not grey there.
+# A child window as it sits in the main window's child area: what is not grey there; with $2,
+# only its lowest $2 pixels.
 shot_child() {
   local w box
   import -window "$(window "TKV-3/80 for Windows")" "$work/main.png"
@@ -115,6 +116,9 @@ shot_child() {
     +repage -bordercolor "#$area_bg" -border 1 -trim -format '%w %h %X %Y\n' info:)
   convert "$work/main.png" -crop "${box[0]}x${box[1]}+$((box[2] - 1))+$((area_top + box[3] - 1))" \
     +repage "$work/shot.png"
+  if [ -n "${2:-}" ]; then
+    convert "$work/shot.png" -gravity south -crop "x$2+0+0" +repage "$work/shot.png"
+  fi
   save "$1"
 }
 
@@ -184,9 +188,10 @@ start --simulate none
 keys "TKV-3 Reader Simulator" alt+v
 read_wait
 shot_child kel20.png
-# the types are edited with the reader empty
+# the types are edited with the reader empty; the window keeps the values read, marked
 keys "TKV-3 Reader Simulator" alt+r
 sleep 2
+shot_child reader-empty.png 75
 keys "TKV-3/80 for Windows" alt+e
 sleep 1
 shot_child quick-defaults.png

@@ -93,7 +93,15 @@ SimPanel::SimPanel(core::Host& host, std::shared_ptr<sim::Reader> reader)
         reader_->clearFaults();
         refresh();
     };
+    chkKeepAlarms.onClick = [this] {
+        reader_->update([this](sim::Dosimeter& d) { applyKeptAlarms(d); });
+    };
     tmrRefresh.onTick = [this] { refresh(); };
+}
+
+void SimPanel::applyKeptAlarms(sim::Dosimeter& d) const {
+    // the KEL-20 writes its alarm codes with "_P", the KEL-20/30 its levels with "_L"
+    d.ignoredWrites = chkKeepAlarms.checked() ? (d.kel20Protocol() ? "P" : "L") : "";
 }
 
 void SimPanel::onLoad() {
@@ -111,6 +119,7 @@ int SimPanel::count() const {
 }
 
 void SimPanel::insert(sim::Dosimeter d) {
+    applyKeptAlarms(d);
     reader_->insert(std::move(d));
     refresh();
 }

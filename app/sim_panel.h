@@ -43,6 +43,9 @@ class SimPanel : public core::Window {
     core::CommandButton cmdRemoveInReply{*this, "cmdRemoveInReply", "Remove &during reply"};
     core::CommandButton cmdClearFaults{*this, "cmdClearFaults", "C&lear faults"};
     core::Label lblFaults{*this, "lblFaults", ""};
+    // the dosimeter acknowledges writes of its alarm levels but keeps its own (a write that
+    // does not take); from the next click or insertion on
+    core::CheckBox chkKeepAlarms{*this, "chkKeepAlarms", "Dosimeter &keeps its alarm levels"};
 
     core::Timer tmrRefresh{*this, "tmrRefresh", kRefreshMs};
 
@@ -57,6 +60,8 @@ class SimPanel : public core::Window {
   private:
     sim::Lines lines() const { return chkPolls.checked() ? sim::Lines::All : sim::Lines::Frames; }
     void insert(sim::Dosimeter d);
+    // The alarm tags the dosimeter ignores while chkKeepAlarms is checked.
+    void applyKeptAlarms(sim::Dosimeter& d) const;
 
     std::shared_ptr<sim::Reader> reader_;
 };

@@ -5,6 +5,7 @@
 #include "codec/number_text.h"
 #include "core/keys.h"
 #include "kel20/units.h"
+#include "kel20/verify.h"
 #include "kel20/write_frames.h"
 
 namespace kel20 {
@@ -298,6 +299,7 @@ bool Config20Window::Read() {
         communicationError();
         return false;
     }
+    lastConfig_ = *reply;
     if (KindOf(*reply) != ReplyKind::Configuration || !decode(*reply))
         return false;
     link_.valuesRead(txtSerial.text());
@@ -613,13 +615,18 @@ void Config20Window::Write() {
     std::optional<std::string> serial;
     if (state_.factoryMode())
         serial = txtSerial.text();
-    if (!driver_.write(session_, SettingsAlarmFrame(*rate, *dose, s),
-                       ChirpSerialFrame(selectedChirp(), serial))) {
+    const std::vector<std::string> frames{SettingsAlarmFrame(*rate, *dose, s),
+                                          ChirpSerialFrame(selectedChirp(), serial)};
+    if (!driver_.write(session_, frames[0], frames[1])) {
         // the first frame may have been taken; locked until the dosimeter is taken out
+        link_.writeOutcome("The write stopped: the dosimeter did not acknowledge it", false);
         host().message(ok("Communication Error", "ERROR"));
         return;
     }
+    lastConfig_.clear();
     Read();
+    const device::WriteOutcome outcome = device::DescribeWrite(CompareWritten(frames, lastConfig_));
+    link_.writeOutcome(outcome.text, outcome.good);
 }
 
 }  // namespace kel20

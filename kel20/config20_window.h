@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calibration/procedure.h"
 #include "core/controls.h"
@@ -254,6 +255,7 @@ class Config20Window : public core::Window {
     bool designing_ = false;
     calibration::Procedure* calibration_ = nullptr;
     reports::Output* output_ = nullptr;
+    std::string lastConfig_;  // the reply of the last configuration read, for the write's check
 
     void lockForReport();
     // D&efine... comes back only with the reader empty.

@@ -6,6 +6,7 @@
 #include "kel2030/field_text.h"
 #include "kel2030/record.h"
 #include "kel2030/timer_alarm.h"
+#include "kel2030/verify.h"
 #include "kel2030/write_frames.h"
 
 namespace kel2030 {
@@ -256,9 +257,12 @@ bool Config22Window::Read() {
     device::Session::Conversation conversation(session_);
     beginConversation();
     txtAl_1.setText("");
+    reread_.clear();
     // a failed command leaves the window locked until the dosimeter is taken out
-    if (!driver_.readRecord(
-            session_, [this](const std::string& reply, bool last) { DecodeReply(reply, last); })) {
+    if (!driver_.readRecord(session_, [this](const std::string& reply, bool last) {
+            reread_.push_back(reply);
+            DecodeReply(reply, last);
+        })) {
         return false;
     }
     ShowUnits();
@@ -612,11 +616,20 @@ void Config22Window::Write() {
         return;
     device::Session::Conversation conversation(session_);
     beginConversation();
-    driver_.write(
+    int failed = 0;
+    const std::vector<std::string> sent = driver_.write(
         session_, identityAndSettings(), [this] { return alarmsAndStatus(); },
-        [this] { failedWrite(); });
+        [this, &failed] {
+            ++failed;
+            failedWrite();
+        });
     Timer3.setEnabled(true);
+    // what a failed re-read brought before it stopped still counts; the rest is unverified
+    reread_.clear();
     Read();
+    const device::WriteOutcome outcome =
+        device::DescribeWrite(CompareWritten(sent, reread_), failed);
+    link_.writeOutcome(outcome.text, outcome.good);
 }
 
 }  // namespace kel2030

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "calibration/procedure.h"
 #include "core/controls.h"
@@ -273,7 +274,8 @@ class Config22Window : public core::Window {
     Driver& driver_;
     device::WindowLink link_;
     bool designing_ = false;
-    std::string typed_;  // the typed-word buffer of the serial number unlock
+    std::string typed_;                // the typed-word buffer of the serial number unlock
+    std::vector<std::string> reread_;  // the replies of the last full read, for the write's check
     calibration::Procedure* calibration_ = nullptr;
     reports::Output* output_ = nullptr;
 

@@ -24,13 +24,14 @@ bool Driver::readRecord(device::Session& session, const Decode& decode) {
     return true;
 }
 
-void Driver::write(device::Session& session, const IdentityAndSettings& first,
-                   const std::function<AlarmsAndStatus()>& alarms,
-                   const std::function<void()>& commandFailed) {
+std::vector<std::string> Driver::write(device::Session& session, const IdentityAndSettings& first,
+                                       const std::function<AlarmsAndStatus()>& alarms,
+                                       const std::function<void()>& commandFailed) {
     const int steps = first.serial ? 9 : 8;
-    int step = 0;
+    std::vector<std::string> sent;
     auto send = [&](const std::string& command) {
-        session.progress(device::Activity::Writing, ++step, steps);
+        sent.push_back(command);
+        session.progress(device::Activity::Writing, static_cast<int>(sent.size()), steps);
         if (!session.command(command))
             commandFailed();
     };
@@ -47,6 +48,7 @@ void Driver::write(device::Session& session, const IdentityAndSettings& first,
     send(TimerCommand(rest.timer));
     send(StatusCommand(rest.state));
     session.WaitSeconds(kWriteSettle);
+    return sent;
 }
 
 std::optional<std::string> Driver::resetDose(device::Session& session,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/driver.h"
 #include "device/session.h"
@@ -46,10 +47,10 @@ class Driver final : public device::Driver {
     // The write commands in their order; every command is sent even when one before it failed,
     // and each failure (an empty reply included) is handed to `commandFailed`. `alarms` is asked
     // after the settings command has gone (the window empties the second alarm and warns there).
-    // Ends with the pause before the re-read.
-    void write(device::Session& session, const IdentityAndSettings& first,
-               const std::function<AlarmsAndStatus()>& alarms,
-               const std::function<void()>& commandFailed);
+    // Ends with the pause before the re-read. The commands as sent, in their order.
+    std::vector<std::string> write(device::Session& session, const IdentityAndSettings& first,
+                                   const std::function<AlarmsAndStatus()>& alarms,
+                                   const std::function<void()>& commandFailed);
 
     // The reset command (only when something is to be reset), then "R_D_P_Q_G".
     std::optional<std::string> resetDose(device::Session& session,

@@ -61,6 +61,10 @@ struct Dosimeter {
     std::string doseAlarmCode;      // "_P" second group
     uint32_t kel20Dose = 0;         // "_D", whole µSv
 
+    // Tags whose writes the dosimeter acknowledges but does not keep ("L": the dose alarms), to
+    // show a write that did not take.
+    std::string ignoredWrites;
+
     bool operator==(const Dosimeter&) const = default;
 
     // A dosimeter of family f with the values one fresh from the factory would carry.

@@ -190,7 +190,8 @@ constexpr std::array kWriteFields{
 std::string Write(Dosimeter& d, std::string_view command) {
     // the memo is free text (it may hold "_") and always travels alone
     if (command.starts_with("W_M1")) {
-        d.memo = std::string(command.substr(4, 16));
+        if (d.ignoredWrites.find('M') == std::string::npos)
+            d.memo = std::string(command.substr(4, 16));
         return "#" + std::string(command);
     }
     Dosimeter changed = d;
@@ -204,8 +205,11 @@ std::string Write(Dosimeter& d, std::string_view command) {
         }
         if (!field)
             return std::string(kReplyUnknownCommand);
-        if (!field->apply(changed, group.substr(1)))
+        Dosimeter scratch = changed;
+        if (!field->apply(scratch, group.substr(1)))
             return std::string(kReplyDataError);
+        if (d.ignoredWrites.find(group[0]) == std::string::npos)
+            changed = std::move(scratch);
     }
     d = std::move(changed);
     return "#" + std::string(command);

@@ -125,7 +125,8 @@ std::string Write(Dosimeter& d, std::string_view command) {
         if (!field->apply(scratch, group.substr(1)))
             return std::string(kReplyDataError);
         // with a low battery the write is acknowledged but the EEPROM keeps its old value
-        if (!field->eeprom || !d.lowBattery())
+        if ((!field->eeprom || !d.lowBattery()) &&
+            d.ignoredWrites.find(group[0]) == std::string::npos)
             changed = std::move(scratch);
     }
     d = std::move(changed);

@@ -127,4 +127,16 @@ TEST_F(SimPanelTest, TheReadOutsFollowTheReaderOnTheirOwn) {
     EXPECT_TRUE(panel.cmdRemove.enabled());
 }
 
+TEST_F(SimPanelTest, KeptAlarmsAreIgnoredByEachFamilysAlarmWrite) {
+    panel.load();
+    panel.cmdInsert2.click();
+    panel.chkKeepAlarms.userClick();
+    EXPECT_EQ(reader->dosimeter()->ignoredWrites, "L");
+    panel.cmdRemove.click();
+    panel.cmdInsert0.click();  // a new dosimeter keeps them too
+    EXPECT_EQ(reader->dosimeter()->ignoredWrites, "P");
+    panel.chkKeepAlarms.userClick();
+    EXPECT_EQ(reader->dosimeter()->ignoredWrites, "");
+}
+
 }  // namespace

@@ -43,6 +43,7 @@ TEST_F(FeedbackTest, InsertionWriteAndResetInWords) {
     ASSERT_GE(progress.size(), 3U);
     EXPECT_EQ(std::vector<std::string>(progress.begin(), progress.begin() + 3),
               (std::vector<std::string>{"Writing 1 of 2", "Writing 2 of 2", "Reading…"}));
+    EXPECT_EQ(notice("lblProgress").caption(), "Written and verified");
 
     progress.clear();
     host.answers.push_back(core::Answer::Yes);

@@ -55,6 +55,15 @@ TEST_F(FeedbackTest, WriteCountsItsCommandsThenReadsAgain) {
                                             "Reading 2 of 4", "Reading 3 of 4", "Reading 4 of 4"};
     ASSERT_GE(progress.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(progress.begin(), progress.begin() + 12), expected);
+    // then what the write came to, until the next conversation
+    EXPECT_EQ(progress.back(), "Written and verified");
+    EXPECT_EQ(notice("lblProgress").tone(), core::Notice::Tone::Good);
+    port.expect("&\r").reply("!\r");
+    host.advance(4.0);  // a keep-alive leaves it
+    EXPECT_EQ(notice("lblProgress").caption(), "Written and verified");
+    port.dsrLine = false;
+    host.advance(1.0);
+    EXPECT_EQ(notice("lblProgress").caption(), "");
 }
 
 TEST_F(FeedbackTest, ResetSaysSoUntilTheReadBackIsShown) {

@@ -318,5 +318,32 @@ TEST_F(SimulatorTest, ResetDoseAndServiceCounter) {
     EXPECT_TRUE(window.ReadKEL.enabled());
 }
 
+// The write checked against its re-read: the status line names what did not take.
+TEST_F(SimulatorTest, WriteIsVerifiedAgainstTheReRead) {
+    open();
+    insert(sim::Family::Kel2232);
+    auto* line = dynamic_cast<core::Notice*>(window.find("lblProgress"));
+    ASSERT_NE(line, nullptr);
+    window.txtMemo.setText("ROOM 12");
+    window.Okei.click();
+    EXPECT_EQ(line->caption(), "Written and verified");
+
+    // a dosimeter that acknowledges the alarm levels but keeps its own
+    reader->update([](sim::Dosimeter& d) { d.ignoredWrites = "L"; });
+    const std::string before = window.txtAl_1.text();
+    window.txtAl_1.setText("999");
+    window.Okei.click();
+    EXPECT_EQ(line->caption(), "Dose alarm 2: 999 µSv written, " +
+                                   (before.empty() ? std::string("none") : before + " µSv") +
+                                   " read back");
+    EXPECT_EQ(line->tone(), core::Notice::Tone::Warning);
+
+    // R units outside factory mode (a preset may select them): the dosimeter keeps Sv
+    reader->update([](sim::Dosimeter& d) { d.ignoredWrites.clear(); });
+    window.optR.setValue(true);
+    window.Okei.click();
+    EXPECT_EQ(line->caption(), "Units: still Sv — the units are written only in factory mode");
+}
+
 }  // namespace
 }  // namespace kel2030::testing

@@ -28,6 +28,7 @@ inline constexpr Place kFrmSimulator[] = {
     {"cmdClearFaults", "fraFaults", 4, 1},
     {"cmdRemoveAfter", "fraFaults", 5, 0},
     {"cmdRemoveInReply", "fraFaults", 5, 1},
+    {"chkKeepAlarms", "fraFaults", 6, 0, 2},
     {"lblFaults", "", 3, 0},
 };
 

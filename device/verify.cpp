@@ -1,0 +1,48 @@
+#include "device/verify.h"
+
+namespace device {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string s;
+    for (const std::string& p : parts) {
+        if (!s.empty())
+            s += separator;
+        s += p;
+    }
+    return s;
+}
+
+}  // namespace
+
+WriteOutcome DescribeWrite(const std::vector<FieldCheck>& checks, int failedCommands) {
+    std::vector<std::string> notTaken, unverified;
+    for (const FieldCheck& c : checks) {
+        if (c.check == Check::NotTaken)
+            notTaken.push_back(c.field + ": " + c.detail);
+        else if (c.check == Check::Unverified)
+            unverified.push_back(c.field);
+    }
+    std::vector<std::string> parts;
+    if (failedCommands > 0) {
+        parts.push_back(std::to_string(failedCommands) +
+                        (failedCommands == 1 ? " command was" : " commands were") +
+                        " not acknowledged");
+    }
+    parts.insert(parts.end(), notTaken.begin(), notTaken.end());
+    const bool nothingBack = !checks.empty() && unverified.size() == checks.size();
+    if (nothingBack)
+        parts.push_back("Written, but nothing could be read back to verify it");
+    else if (!unverified.empty())
+        parts.push_back("not read back, so not verified: " + Joined(unverified, ", "));
+    if (failedCommands == 0 && notTaken.empty()) {
+        if (unverified.empty())
+            return {"Written and verified", true};
+        if (!nothingBack)
+            return {"Written and verified; " + parts.back(), true};
+    }
+    return {Joined(parts, "; "), false};
+}
+
+}  // namespace device

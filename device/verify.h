@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace device {
+
+// How one written field came back in the re-read after a write.
+enum class Check {
+    Taken,       // the dosimeter reports what was sent
+    NotTaken,    // it reports something else
+    Unverified,  // the re-read does not carry the field
+};
+
+struct FieldCheck {
+    std::string field;  // "Dose alarm 2", as the operator knows it
+    Check check = Check::Taken;
+    std::string detail;  // for NotTaken: "5000 µSv written, 4000 µSv read back"
+    bool operator==(const FieldCheck&) const = default;
+};
+
+// What a write came to, in one line for the window's status line.
+struct WriteOutcome {
+    std::string text;   // "Written and verified", or each field that did not take
+    bool good = false;  // every command done and nothing read back otherwise
+};
+
+// `failedCommands`: commands of the write the dosimeter did not acknowledge.
+WriteOutcome DescribeWrite(const std::vector<FieldCheck>& checks, int failedCommands = 0);
+
+}  // namespace device

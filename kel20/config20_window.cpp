@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "codec/number_text.h"
+#include "core/click_rules.h"
 #include "core/keys.h"
 #include "kel20/units.h"
 #include "kel20/verify.h"
@@ -75,61 +76,26 @@ Config20Window::Config20Window(core::Host& host, device::Session& session, Drive
       link_(*this, session, registry, sentBox, replyBox, buttons) {
     designState();
     wireEditingRules();
-    wireAlarmGroup(dose_);
-    wireAlarmGroup(rate_);
+    WireAlarmOptions(rules_, dose_);
+    WireAlarmOptions(rules_, rate_);
     wireButtonsAndTimers();
 }
 
 Config20Window::~Config20Window() = default;
 
-std::function<void()> Config20Window::handler(std::function<void()> f) {
-    return [this, f = std::move(f)] {
-        if (!designing_)
-            f();
-    };
-}
-
 void Config20Window::wireEditingRules() {
-    Check1.onClick = handler([this] { Check2.setValue(Check1.checked() ? 0 : 1); });
-    Check2.onClick = handler([this] { Check1.setValue(Check2.checked() ? 0 : 1); });
-    chkDoseAlarm.onClick = handler([this] {
-        if (chkDoseAlarm.checked())
-            chkDoseRateAlarm.setValue(0);
-    });
-    chkDoseRateAlarm.onClick = handler([this] {
-        if (chkDoseRateAlarm.checked())
-            chkDoseAlarm.setValue(0);
-    });
-    chkButton.onClick = handler([this] { ApplyButtonRules(); });
-    optSv.onClick = handler([this] { ShowUnits(); });
-    optR.onClick = handler([this] { ShowUnits(); });
+    core::KeepOpposite(rules_, Check1, Check2);
+    core::KeepExclusive(rules_, chkDoseAlarm, chkDoseRateAlarm);
+    chkButton.onClick = rules_.rule([this] { ApplyButtonRules(); });
+    optSv.onClick = rules_.rule([this] { ShowUnits(); });
+    optR.onClick = rules_.rule([this] { ShowUnits(); });
     for (size_t i = 0; i < chkQuick.size(); ++i)
-        chkQuick[i]->onClick = handler([this, i] { quickClicked(i); });
+        chkQuick[i]->onClick = rules_.rule([this, i] { quickClicked(i); });
 
     for (core::TextBox* box : {&txtSerial, &txtFieldValue})
         box->onKeyPress = [this](int& key) { core::NumberKeyFilter(host(), key); };
 
-    Label9.onClick = [this] { toggleLegend(); };
-    auto hideLegend = [this] { lstErrors.setVisible(false); };
-    lstErrors.onClick = hideLegend;
-    lstErrors.onDblClick = hideLegend;
-    lstErrors.onLostFocus = hideLegend;
-    onClick = hideLegend;
-}
-
-// A fixed level hides and empties the group's custom box; "Custom" shows it while selected,
-// also when it loses the focus.
-void Config20Window::wireAlarmGroup(const AlarmGroup& g) {
-    for (size_t i = 0; i + 1 < g.options.size(); ++i) {
-        // the handler does not look at the option's value
-        g.options[i]->onClick = handler([this, &g] {
-            showCustom(g, false);
-            g.box.setText("");
-        });
-    }
-    core::OptionButton* custom = g.options.back();
-    custom->onClick = handler([this, &g, custom] { showCustom(g, custom->value()); });
-    custom->onLostFocus = handler([this, &g, custom] { showCustom(g, custom->value()); });
+    core::WireLegend(*this, Label9, lstErrors);
 }
 
 void Config20Window::wireButtonsAndTimers() {
@@ -161,29 +127,12 @@ void Config20Window::wireButtonsAndTimers() {
     Timer2.onTick = [this] { clockTick(); };
 }
 
-void Config20Window::showCustom(const AlarmGroup& g, bool shown) {
-    g.box.setVisible(shown);
-    g.list.setVisible(shown);
-}
-
 // The controls as the window opens, before the load adapts them to factory mode and the quick
 // configuration type.
 void Config20Window::designState() {
-    designing_ = true;
+    rules_.setQuiet(true);
     setCaption("KEL-20 Configuration");
-    for (core::Control* c : controls()) {
-        c->setVisible(true);
-        if (dynamic_cast<core::Timer*>(c) == nullptr)
-            c->setEnabled(true);
-        if (auto* t = dynamic_cast<core::TextBox*>(c))
-            t->setText("");
-        if (auto* b = dynamic_cast<core::CheckBox*>(c))
-            b->setValue(0);
-        if (auto* o = dynamic_cast<core::OptionButton*>(c))
-            o->setValue(false);
-        if (auto* l = dynamic_cast<core::ListBox*>(c))
-            l->clear();
-    }
+    core::ResetControls(*this);
     lblVersion.setCaption("");
     lblDose.setCaption("");
     lblUnit.setCaption("µSv");
@@ -195,7 +144,7 @@ void Config20Window::designState() {
     lstErrors.setVisible(false);
     for (const AlarmGroup* g : {&dose_, &rate_}) {
         g->box.setMaxLength(4);
-        showCustom(*g, false);
+        ShowCustomLevel(*g, false);
     }
     for (core::CheckBox* c : {&chkChirp_on, &Check1, &chkButton})
         c->setValue(1);
@@ -207,7 +156,7 @@ void Config20Window::designState() {
     Text1.setEnabled(false);
     Timer2.setEnabled(true);
     Timer3.setEnabled(false);
-    designing_ = false;
+    rules_.setQuiet(false);
 }
 
 void Config20Window::onLoad() {
@@ -478,25 +427,9 @@ void Config20Window::applyVersionRule(bool lacksShowOnly) {
 
 void Config20Window::ShowUnits() {
     const bool r = optR.value();
-    const UnitCaptions& captions = CaptionsFor(r);
-    for (const AlarmGroup* g : {&dose_, &rate_}) {
-        const int entry = g->list.listIndex();
-        const auto& entries = g->alarm == Alarm::Dose ? captions.doseList : captions.rateList;
-        g->list.clear();
-        for (std::string_view e : entries)
-            g->list.addItem(std::string(e));
-        // converted on every call, also when the units did not change
-        const CustomLevel level = ConvertCustomLevel(g->box.text(), entry, r);
-        g->box.setText(level.text);
-        g->list.setListIndex(level.entry);
-    }
-    lblUnit.setCaption(std::string(captions.doseUnit));
-    for (size_t i = 0; i < captions.doseLevels.size(); ++i) {
-        doseOptions[i + 1]->setCaption(std::string(captions.doseLevels[i]));
-        rateOptions[i + 1]->setCaption(std::string(captions.rateLevels[i]));
-    }
-    for (size_t i = 0; i < captions.chirpRates.size(); ++i)
-        optChrp[i + 1]->setCaption(std::string(captions.chirpRates[i]));
+    // the custom boxes are converted on every call, also when the units did not change
+    ShowUnitsOn({dose_, rate_, optChrp}, r, true);
+    lblUnit.setCaption(std::string(CaptionsFor(r).doseUnit));
 }
 
 void Config20Window::ApplyButtonRules() {
@@ -566,10 +499,6 @@ void Config20Window::ApplyQuickType(int type) {
         g->list.setListIndex(0);
         g->list.setListIndex(t.number(dose ? QuickField::DoseUnit : QuickField::DoseRateUnit));
     }
-}
-
-void Config20Window::toggleLegend() {
-    lstErrors.setVisible(!lstErrors.visible());
 }
 
 Settings Config20Window::settings() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration/procedure.h"
+#include "core/click_rules.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
@@ -14,6 +15,7 @@
 #include "device/session.h"
 #include "device/window_link.h"
 #include "kel20/alarm_code.h"
+#include "kel20/alarm_options.h"
 #include "kel20/driver.h"
 #include "kel20/quick_types.h"
 #include "kel20/record.h"
@@ -202,19 +204,13 @@ class Config20Window : public core::Window {
 
   private:
     // One alarm option group with its custom box and unit list.
-    struct AlarmGroup {
+    struct AlarmGroup : AlarmOptions {
         Alarm alarm;
-        const std::array<core::OptionButton*, 8>& options;
-        core::TextBox& box;
-        core::ListBox& list;
     };
 
     void designState();
-    std::function<void()> handler(std::function<void()> f);
     void wireEditingRules();
-    void wireAlarmGroup(const AlarmGroup& g);
     void wireButtonsAndTimers();
-    void showCustom(const AlarmGroup& g, bool shown);
     void quickClicked(size_t i);
 
     void clockTick();
@@ -234,8 +230,6 @@ class Config20Window : public core::Window {
     void applyVersionRule(bool lacksShowOnly);
     void readFinished();
 
-    void numberKey(int& key);
-    void toggleLegend();
     void close();
 
     Settings settings() const;
@@ -249,10 +243,10 @@ class Config20Window : public core::Window {
     Driver& driver_;
     std::string dir_;
     device::WindowLink link_;
-    const AlarmGroup dose_{Alarm::Dose, doseOptions, txtDoseAlarm, listDA};
-    const AlarmGroup rate_{Alarm::DoseRate, rateOptions, txtDoseRateAlarm, listDRA};
+    const AlarmGroup dose_{{doseOptions, txtDoseAlarm, listDA}, Alarm::Dose};
+    const AlarmGroup rate_{{rateOptions, txtDoseRateAlarm, listDRA}, Alarm::DoseRate};
     std::array<QuickType, kQuickTypeCount> quickTypes_{};
-    bool designing_ = false;
+    core::QuietRules rules_;  // quiet while the opening state is being set
     calibration::Procedure* calibration_ = nullptr;
     reports::Output* output_ = nullptr;
     std::string lastConfig_;  // the reply of the last configuration read, for the write's check

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "kel20/units.h"
-
 namespace kel20 {
 
 namespace {
@@ -42,68 +40,26 @@ DefConfigWindow::DefConfigWindow(core::Host& host, core::SharedState& state, std
       dir_(std::move(dir)) {
     designState();
     for (size_t i = 0; i < optNumber.size(); ++i) {
-        optNumber[i]->onClick = handler([this, i] {
+        optNumber[i]->onClick = rules_.rule([this, i] {
             // edits not saved are lost
             state_.QuickType = static_cast<int16_t>(i + 1);
             LoadQuickType(state_.QuickType);
         });
     }
-    chkButton.onClick = handler([this] { ApplyButtonRules(); });
-    chkDoseAlarm.onClick = handler([this] {
-        if (chkDoseAlarm.checked())
-            chkDoseRateAlarm.setValue(0);
-    });
-    chkDoseRateAlarm.onClick = handler([this] {
-        if (chkDoseRateAlarm.checked())
-            chkDoseAlarm.setValue(0);
-    });
-    optSv.onClick = handler([this] { ShowUnits(); });
-    optR.onClick = handler([this] { ShowUnits(); });
-    wireAlarmGroup(dose_);
-    wireAlarmGroup(rate_);
+    chkButton.onClick = rules_.rule([this] { ApplyButtonRules(); });
+    core::KeepExclusive(rules_, chkDoseAlarm, chkDoseRateAlarm);
+    optSv.onClick = rules_.rule([this] { ShowUnits(); });
+    optR.onClick = rules_.rule([this] { ShowUnits(); });
+    WireAlarmOptions(rules_, dose_);
+    WireAlarmOptions(rules_, rate_);
     cmdSave.onClick = [this] { save(); };
     cmdCancel.onClick = [this] { LoadQuickType(state_.QuickType); };
     cmdClose.onClick = [this] { unload(); };
 }
 
-std::function<void()> DefConfigWindow::handler(std::function<void()> f) {
-    return [this, f = std::move(f)] {
-        if (!designing_)
-            f();
-    };
-}
-
-void DefConfigWindow::wireAlarmGroup(const AlarmGroup& g) {
-    for (size_t i = 0; i + 1 < g.options.size(); ++i) {
-        // a fixed level: the handler does not look at the option's value
-        g.options[i]->onClick = handler([this, &g] {
-            showCustom(g, false);
-            g.box.setText("");
-        });
-    }
-    core::OptionButton* custom = g.options.back();
-    custom->onClick = handler([this, &g, custom] { showCustom(g, custom->value()); });
-}
-
-void DefConfigWindow::showCustom(const AlarmGroup& g, bool shown) {
-    g.box.setVisible(shown);
-    g.list.setVisible(shown);
-}
-
 void DefConfigWindow::designState() {
-    designing_ = true;
-    for (core::Control* c : controls()) {
-        c->setVisible(true);
-        c->setEnabled(true);
-        if (auto* t = dynamic_cast<core::TextBox*>(c))
-            t->setText("");
-        if (auto* b = dynamic_cast<core::CheckBox*>(c))
-            b->setValue(0);
-        if (auto* o = dynamic_cast<core::OptionButton*>(c))
-            o->setValue(false);
-        if (auto* l = dynamic_cast<core::ListBox*>(c))
-            l->clear();
-    }
+    rules_.setQuiet(true);
+    core::ResetControls(*this);
     optNumber_0.setValue(true);
     for (core::TextBox* box : {&txtDoseAlarm, &txtDoseRateAlarm}) {
         box->setMaxLength(3);
@@ -111,7 +67,7 @@ void DefConfigWindow::designState() {
     }
     listDA.setVisible(false);
     listDRA.setVisible(false);
-    designing_ = false;
+    rules_.setQuiet(false);
 }
 
 void DefConfigWindow::onLoad() {
@@ -121,9 +77,9 @@ void DefConfigWindow::onLoad() {
     if (state_.QuickType < 1 || state_.QuickType > kQuickTypeCount)
         state_.QuickType = 1;
     // the record is loaded once, below, rather than by the option's click as well
-    designing_ = true;
+    rules_.setQuiet(true);
     optNumber[static_cast<size_t>(state_.QuickType - 1)]->setValue(true);
-    designing_ = false;
+    rules_.setQuiet(false);
     LoadQuickType(state_.QuickType);
     ApplyButtonRules();
     // the loaded levels are in the record's own units already
@@ -178,7 +134,7 @@ void DefConfigWindow::loadAlarm(const AlarmGroup& g, const QuickType& t) {
         // no option: none is shown selected, as in an empty record
         for (core::OptionButton* o : g.options)
             o->setValue(false);
-        showCustom(g, false);
+        ShowCustomLevel(g, false);
         return;
     }
     g.options[static_cast<size_t>(index)]->setValue(true);
@@ -193,28 +149,7 @@ void DefConfigWindow::ShowUnits() {
 }
 
 void DefConfigWindow::setUnits(bool convert) {
-    const bool r = optR.value();
-    const UnitCaptions& captions = CaptionsFor(r);
-    for (const AlarmGroup* g : {&dose_, &rate_}) {
-        const int entry = g->list.listIndex();
-        const auto& entries = g == &dose_ ? captions.doseList : captions.rateList;
-        g->list.clear();
-        for (std::string_view e : entries)
-            g->list.addItem(std::string(e));
-        if (convert) {
-            const CustomLevel level = ConvertCustomLevel(g->box.text(), entry, r);
-            g->box.setText(level.text);
-            g->list.setListIndex(level.entry);
-        } else {
-            g->list.setListIndex(entry);
-        }
-    }
-    for (size_t i = 0; i < captions.doseLevels.size(); ++i) {
-        doseOptions[i + 1]->setCaption(std::string(captions.doseLevels[i]));
-        rateOptions[i + 1]->setCaption(std::string(captions.rateLevels[i]));
-    }
-    for (size_t i = 0; i < captions.chirpRates.size(); ++i)
-        optChrp[i + 1]->setCaption(std::string(captions.chirpRates[i]));
+    ShowUnitsOn({dose_, rate_, optChrp}, optR.value(), convert);
 }
 
 void DefConfigWindow::ApplyButtonRules() {

@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "core/click_rules.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
+#include "kel20/alarm_options.h"
 #include "kel20/quick_types.h"
 
 namespace kel20 {
@@ -114,20 +116,14 @@ class DefConfigWindow : public core::Window {
 
   private:
     // One alarm option group with its custom box and unit list.
-    struct AlarmGroup {
-        const std::array<core::OptionButton*, 8>& options;
+    struct AlarmGroup : AlarmOptions {
         int firstNumber;  // the record's number of the first option: 1 or 9
         QuickField optionField;
         QuickField levelField;
         QuickField unitField;
-        core::TextBox& box;
-        core::ListBox& list;
     };
 
     void designState();
-    std::function<void()> handler(std::function<void()> f);
-    void wireAlarmGroup(const AlarmGroup& g);
-    void showCustom(const AlarmGroup& g, bool shown);
     // The unit captions and lists for the selected units; with `convert` the custom boxes are
     // converted into them as well.
     void setUnits(bool convert);
@@ -139,17 +135,17 @@ class DefConfigWindow : public core::Window {
 
     core::SharedState& state_;
     std::string dir_;
-    const AlarmGroup dose_{
-        doseOptions,  1,     QuickField::DoseOption, QuickField::DoseLevel, QuickField::DoseUnit,
-        txtDoseAlarm, listDA};
-    const AlarmGroup rate_{rateOptions,
+    const AlarmGroup dose_{{doseOptions, txtDoseAlarm, listDA},
+                           1,
+                           QuickField::DoseOption,
+                           QuickField::DoseLevel,
+                           QuickField::DoseUnit};
+    const AlarmGroup rate_{{rateOptions, txtDoseRateAlarm, listDRA},
                            9,
                            QuickField::DoseRateOption,
                            QuickField::DoseRateLevel,
-                           QuickField::DoseRateUnit,
-                           txtDoseRateAlarm,
-                           listDRA};
-    bool designing_ = false;
+                           QuickField::DoseRateUnit};
+    core::QuietRules rules_;  // quiet while the opening state is being set
 };
 
 }  // namespace kel20

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/click_rules.h"
 #include "core/keys.h"
 #include "kel2030/field_text.h"
 #include "kel2030/record.h"
@@ -70,47 +71,27 @@ Config22Window::Config22Window(core::Host& host, device::Session& session, Drive
 
 Config22Window::~Config22Window() = default;
 
-std::function<void()> Config22Window::handler(std::function<void()> f) {
-    return [this, f = std::move(f)] {
-        if (!designing_)
-            f();
-    };
-}
-
 void Config22Window::wireEditingRules() {
-    Check1.onClick = handler([this] { Check2.setValue(Check1.checked() ? 0 : 1); });
-    Check2.onClick = handler([this] { Check1.setValue(Check2.checked() ? 0 : 1); });
-    chkDoseAlarm.onClick = handler([this] {
-        if (chkDoseAlarm.checked())
-            chkDoseRateAlarm.setValue(0);
-    });
-    chkDoseRateAlarm.onClick = handler([this] {
-        if (chkDoseRateAlarm.checked())
-            chkDoseAlarm.setValue(0);
-    });
-    chkButton.onClick = handler([this] { ApplyButtonRules(); });
-    chkChirp_on.onClick = handler([this] { ApplyChirpRules(); });
-    optSystem.onClick = handler([this] { selectSystem(); });
-    optStandAlone.onClick = handler([this] { selectStandAlone(); });
-    optR.onClick = handler([this] { ShowUnits(); });
-    optSv.onClick = handler([this] { ShowUnits(); });
+    core::KeepOpposite(rules_, Check1, Check2);
+    core::KeepExclusive(rules_, chkDoseAlarm, chkDoseRateAlarm);
+    chkButton.onClick = rules_.rule([this] { ApplyButtonRules(); });
+    chkChirp_on.onClick = rules_.rule([this] { ApplyChirpRules(); });
+    optSystem.onClick = rules_.rule([this] { selectSystem(); });
+    optStandAlone.onClick = rules_.rule([this] { selectStandAlone(); });
+    optR.onClick = rules_.rule([this] { ShowUnits(); });
+    optSv.onClick = rules_.rule([this] { ShowUnits(); });
 
     for (core::TextBox* box :
          {&txtAl_0, &txtAl_1, &txtDral, &txtFieldValue, &TxtID, &txtSerial, &txtWork}) {
         box->onKeyPress = [this](int& key) { core::NumberKeyFilter(this->host(), key); };
     }
-    txtAl_1.onLostFocus = handler([this] { alarmOrderCheck(); });
-    txtTimerAl.onLostFocus = handler([this] { timerAlarmLeft(); });
+    txtAl_1.onLostFocus = rules_.rule([this] { alarmOrderCheck(); });
+    txtTimerAl.onLostFocus = rules_.rule([this] { timerAlarmLeft(); });
     onKeyPreview = [this](int& key) { previewKey(key); };
 }
 
 void Config22Window::wireLegend() {
-    Label9.onClick = [this] { toggleLegend(); };
-    auto hideLegend = [this] { lstErrors.setVisible(false); };
-    lstErrors.onClick = hideLegend;
-    lstErrors.onDblClick = hideLegend;
-    lstErrors.onLostFocus = hideLegend;
-    onClick = hideLegend;
+    core::WireLegend(*this, Label9, lstErrors);
 }
 
 void Config22Window::wireButtonsAndTimers() {
@@ -156,15 +137,9 @@ void Config22Window::wirePresets() {
 
 // The controls as the window opens, before the load adapts them to factory mode.
 void Config22Window::designState() {
-    designing_ = true;
+    rules_.setQuiet(true);
     setCaption("KEL-20/30 Configuration");
-    for (core::Control* c : controls()) {
-        c->setVisible(true);
-        if (dynamic_cast<core::Timer*>(c) == nullptr)
-            c->setEnabled(true);
-        if (auto* t = dynamic_cast<core::TextBox*>(c))
-            t->setText("");
-    }
+    core::ResetControls(*this);
     for (core::Label* l : {&lblVersion, &lblDose, &lblDoseRate, &lbltDrTime, &lblBatt}) {
         l->setCaption("");
     }
@@ -182,7 +157,7 @@ void Config22Window::designState() {
     Timer2.setEnabled(true);
     Timer3.setEnabled(false);
     typed_.clear();
-    designing_ = false;
+    rules_.setQuiet(false);
 }
 
 // The values the check boxes and options start with, and which of them start disabled.
@@ -502,10 +477,6 @@ void Config22Window::previewKey(int key) {
         txtSerial.setEnabled(true);
     if (typed_ == "NO")
         txtSerial.setEnabled(false);
-}
-
-void Config22Window::toggleLegend() {
-    lstErrors.setVisible(!lstErrors.visible());
 }
 
 void Config22Window::clockTick() {

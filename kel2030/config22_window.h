@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calibration/procedure.h"
+#include "core/click_rules.h"
 #include "core/controls.h"
 #include "core/shared_state.h"
 #include "core/window.h"
@@ -233,8 +234,6 @@ class Config22Window : public core::Window {
     void wirePresets();
     void designState();
     void designValues();
-    // A click or focus handler that stays quiet while the opening state is being set.
-    std::function<void()> handler(std::function<void()> f);
 
     // Before a conversation: the keep-alive finishes first, then it stops; the buttons lock.
     void beginConversation();
@@ -261,7 +260,6 @@ class Config22Window : public core::Window {
     void alarmOrderCheck();
     void timerAlarmLeft();
     void previewKey(int key);
-    void toggleLegend();
     void close();
     uint8_t bitsK() const;
     uint8_t bitsk() const;
@@ -273,7 +271,7 @@ class Config22Window : public core::Window {
     device::Session& session_;
     Driver& driver_;
     device::WindowLink link_;
-    bool designing_ = false;
+    core::QuietRules rules_;           // quiet while the opening state is being set
     std::string typed_;                // the typed-word buffer of the serial number unlock
     std::vector<std::string> reread_;  // the replies of the last full read, for the write's check
     calibration::Procedure* calibration_ = nullptr;

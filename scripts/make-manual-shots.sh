@@ -159,6 +159,10 @@ keys "Change Password" Escape
 start --simulate kel2030 SHOTS Y
 read_wait
 shot_child kel2030.png
+# a write and its outcome on the status line
+keys "TKV-3/80 for Windows" alt+w
+read_wait
+shot_child written.png 75
 # the child window's own menu "Quick", first item
 xdotool mousemove 30 51 click 1
 sleep 0.5

@@ -47,9 +47,16 @@ void checkLine(std::string_view line) {
     }
 }
 
+// The failures the link reports (the program's reporter turns them into message boxes).
+struct Failures : comm::LinkObserver {
+    int count = 0;
+    void linkFailed(comm::LinkFailure, const std::string&) override { ++count; }
+};
+
 struct Rig {
     core::FakeHost host;
     core::SharedState state;
+    Failures failures;
     fuzz::FuzzPort* port = nullptr;
     comm::Link link{host, state, [this](const std::string&) {
                         auto p = std::make_unique<fuzz::FuzzPort>(host.clock());
@@ -58,6 +65,7 @@ struct Rig {
                     }};
     Rig() {
         state.ComPort = 1;
+        link.addObserver(&failures);
         link.openPort();
         require(port != nullptr);
     }
@@ -75,15 +83,16 @@ void exchange(FuzzedDataProvider& fdp) {
     const bool ok = rig.link.Exchange("#R_A4C", reply);
     require(rig.port->writes >= 1 && rig.port->writes <= 4);
     require(rig.host.now() - start <= 11.0 + 1e-6);
-    require(rig.host.messages.size() <= 1);
+    require(rig.failures.count <= 1);
     if (ok) {
         require(!startsWith(reply, '%'));
-        require(rig.host.messages.empty());
+        require(rig.failures.count == 0);
         if (startsWith(reply, '#'))
             require(reply.size() <= 4096);
     } else {
+        // out of attempts without a usable line: reported; a "%" reply is the caller's to show
         require(reply.empty() || startsWith(reply, '%'));
-        require(rig.host.messages.empty() == !reply.empty());
+        require((rig.failures.count == 1) == reply.empty());
     }
 }
 

@@ -153,6 +153,57 @@ TEST_F(QuickTest, DefineGivesWayToTheDefaultsWindowAndComesBackWithTheType) {
     EXPECT_TRUE(link.portOpen());
 }
 
+// Reopening the window with a type chosen shows the type's custom levels as saved: the load
+// must not convert them once more (15 µSv must not come back as 150 µSv and be written so).
+TEST_F(QuickTest, ReopeningWithATypeKeepsItsCustomLevelsAsSaved) {
+    struct Case {
+        char units;
+        std::string dose;
+        int doseEntry;
+        std::string doseUnit;
+        std::string rate;
+        int rateEntry;
+        std::string rateUnit;
+    };
+    const Case cases[] = {
+        {'S', "15 ", 0, "µSv", "5  ", 1, "mSv/h"},
+        {'R', "25 ", 1, "R", "150", 0, "mR/h"},
+    };
+    std::string file;
+    for (const Case& c : cases) {
+        Record r;
+        r.letter(0, 'D').letter(1, c.units).number(2, 1);
+        r.number(22, 8).text(24, c.dose).number(27, c.doseEntry);
+        r.number(29, 16).text(31, c.rate).number(34, c.rateEntry);
+        file += r.bytes();
+    }
+    writeTypes(file);
+    DefConfigWindow defaults(host, state, dir.path());
+    window.onDefine = [&] { defaults.show(false); };
+    defaults.onClosed = [&] { window.show(false); };
+    openEmpty();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.doseUnit);
+        window.chkQuick[i]->userClick();
+        window.cmdDefine.click();
+        ASSERT_TRUE(defaults.loaded());
+        defaults.cmdClose.click();
+        ASSERT_TRUE(window.loaded());
+        EXPECT_EQ(window.chkQuick[i]->value(), 1);
+        EXPECT_EQ(window.optR.value(), c.units == 'R');
+        EXPECT_TRUE(window.txtDoseAlarm.visible());
+        EXPECT_EQ(window.txtDoseAlarm.text(), c.dose);
+        EXPECT_EQ(window.listDA.listIndex(), c.doseEntry);
+        EXPECT_EQ(window.listDA.items()[static_cast<size_t>(c.doseEntry)], c.doseUnit);
+        EXPECT_TRUE(window.txtDoseRateAlarm.visible());
+        EXPECT_EQ(window.txtDoseRateAlarm.text(), c.rate);
+        EXPECT_EQ(window.listDRA.listIndex(), c.rateEntry);
+        EXPECT_EQ(window.listDRA.items()[static_cast<size_t>(c.rateEntry)], c.rateUnit);
+        host.advance(1.0);
+    }
+}
+
 TEST_F(QuickTest, DefineIsLockedWhileADosimeterIsIn) {
     openAndInsert();
     EXPECT_FALSE(window.cmdDefine.enabled());

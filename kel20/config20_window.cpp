@@ -177,10 +177,13 @@ void Config20Window::onLoad() {
                               " could not be read.\r" + file.error,
                           "** ERROR **", core::Icon::Critical));
     }
-    if (state_.QuickType >= 1 && state_.QuickType <= kQuickTypeCount)
+    const bool typeApplied = state_.QuickType >= 1 && state_.QuickType <= kQuickTypeCount;
+    if (typeApplied)
         chkQuick[static_cast<size_t>(state_.QuickType - 1)]->setValue(1);
     ApplyButtonRules();
-    ShowUnits();
+    // the type just applied put its custom levels in, in its own units: converting them again
+    // would show (and write) levels the operator never saved
+    ShowUnits(!typeApplied);
     state_.DosimeterPresent = false;
     for (std::string_view line : kErrorLegend)
         lstErrors.addItem(std::string(line));
@@ -425,10 +428,10 @@ void Config20Window::applyVersionRule(bool lacksShowOnly) {
     chkDoseRateAlarm.setEnabled(chkButton.checked());
 }
 
-void Config20Window::ShowUnits() {
+void Config20Window::ShowUnits(bool convert) {
     const bool r = optR.value();
     // the custom boxes are converted on every call, also when the units did not change
-    ShowUnitsOn({dose_, rate_, optChrp}, r, true);
+    ShowUnitsOn({dose_, rate_, optChrp}, r, convert);
     lblUnit.setCaption(std::string(CaptionsFor(r).doseUnit));
 }
 

@@ -186,7 +186,8 @@ class Config20Window : public core::Window {
     reports::Kel20Fields printoutFields() const;
     // Shows what a "#R_A", "#R_R" or "#R_D" reply carries; another reply is ignored.
     void DecodeReply(const std::string& reply);
-    void ShowUnits();
+    // The unit captions and lists; `convert` (every unit switch) converts the custom boxes too.
+    void ShowUnits(bool convert = true);
     void ApplyButtonRules();
     void ApplyQuickType(int type);
 

@@ -118,8 +118,8 @@ TEST_F(QuickTest, LoadAppliesTheCurrentTypeThenTheButtonRulesAndUnits) {
     // the button rules check every function of the enabled push button
     EXPECT_EQ(window.chkBatterytest.value(), 1);
     EXPECT_EQ(window.chkDoseAlarm.value(), 1);
-    // and the units are shown once more, converting the box: 25 R stays 2 R in R units
-    EXPECT_EQ(window.txtDoseAlarm.text(), "2");
+    // and the unit captions shown, the type's custom box left as saved: 25 R
+    EXPECT_EQ(window.txtDoseAlarm.text(), "25 ");
     EXPECT_EQ(window.listDA.listIndex(), 1);
 }
 
@@ -146,8 +146,8 @@ TEST_F(QuickTest, DefineGivesWayToTheDefaultsWindowAndComesBackWithTheType) {
     EXPECT_EQ(window.chkQuick_0.value(), 1);
     EXPECT_TRUE(window.optSv.value());
     EXPECT_TRUE(window.Option8.value());
-    // "15 " as stored, then shown once more in Sv units by the load
-    EXPECT_EQ(window.txtDoseAlarm.text(), "150");
+    // "15 " as stored, not converted once more by the load
+    EXPECT_EQ(window.txtDoseAlarm.text(), "15 ");
     host.advance(1.0);
     EXPECT_TRUE(buttonsAre(true));
     EXPECT_TRUE(link.portOpen());

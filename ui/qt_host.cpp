@@ -316,7 +316,8 @@ void QtHost::windowShown(core::Window& w, bool modal) {
         return;
     const bool first = !v->everShown();
     if (modal)
-        v->topLevel()->setWindowModality(Qt::ApplicationModal);
+        v->topLevel()->setWindowModality(v->topLevel()->parentWidget() ? Qt::WindowModal
+                                                                       : Qt::ApplicationModal);
     v->show();
     if (first || w.kind() == core::WindowKind::Child)
         activate(w);
@@ -360,7 +361,13 @@ void QtHost::windowUnloaded(core::Window& w) {
             onMainUnloaded();
         return;
     }
+    WindowView* v = view(w);
+    QPointer<QWidget> owner = v && v->topLevel() ? v->topLevel()->parentWidget() : nullptr;
     views_.erase(&w);
+    // The frame that owned a closed dialog takes the keyboard back, not another top-level
+    // window such as the simulator panel.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 void QtHost::releaseViews() {

@@ -65,6 +65,7 @@ class EventHook final : public QObject {
 // window has one; otherwise only the dialog's own buttons and the title bar close it.
 class Dialog final : public QDialog {
   public:
+    using QDialog::QDialog;
     std::function<void()> onEscape;
     void reject() override {
         if (onEscape)
@@ -264,7 +265,9 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
         }
         case core::WindowKind::Dialog:
         case core::WindowKind::Hidden: {
-            auto* d = new Dialog;
+            // A dialog belongs to the program's frame: shown modally it blocks the frame and
+            // its windows, not the program's other top-level windows (help, simulator panel).
+            auto* d = new Dialog(area ? area->window() : nullptr);
             d->setModal(false);
             d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
             d->onEscape = [this, alive = alive_] {

@@ -32,6 +32,7 @@
 #include "kel20/config20_window.h"
 #include "kel20/def_config_window.h"
 #include "kel2030/preset_window.h"
+#include "shell/about_window.h"
 #include "shell/insert_window.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
@@ -454,6 +455,36 @@ TEST_F(ProgramTest, ChangingThePasswordWithNoneSetGoesStraightToTheNewOne) {
     EXPECT_EQ(op.handled, 1);
     EXPECT_EQ(dir.read("TKV3_80P.INI"), "ABC\r\n");
     EXPECT_EQ(program.state().Password, "ABC");
+}
+
+TEST_F(ProgramTest, AModalDialogBlocksTheFrameButNotTheSimulatorPanel) {
+    dir.write("TKV3_80.INI", kSettings);
+    app::Program program(simulating(sim::Family::Kel2030), dir.str());
+    ASSERT_TRUE(program.start());
+    ui::QtHost& host = program.host();
+    ASSERT_TRUE(waitFor(
+        host, [&] { return program.state().DosimeterPresent && !host.busy(); }, 10.0));
+    QWidget* frame = host.widget(program.shell().mainWindow());
+    QWidget* panel = host.widget(*program.panel());
+
+    // While the about box is shown modally, the operator takes the dosimeter out on the panel
+    // (as during a calibration, whose message waits for exactly that), then closes the box.
+    bool checked = false;
+    QTimer::singleShot(200, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(modal->parentWidget(), frame);
+        EXPECT_NE(panel->window(), frame);
+        auto* remove = panel->findChild<QPushButton*>("cmdRemove");
+        ASSERT_NE(remove, nullptr);
+        remove->click();
+        EXPECT_FALSE(program.reader()->dosimeter().has_value());
+        checked = true;
+        program.shell().aboutWindow().unload();
+    });
+    program.shell().mainWindow().mnuAbout.click();
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ std::string DescribeFaults(const sim::Faults& f) {
 SimPanel::SimPanel(core::Host& host, std::shared_ptr<sim::Reader> reader)
     : core::Window(host, "frmSimulator", "TKV-3 Reader Simulator", core::WindowKind::Dialog),
       reader_(std::move(reader)) {
+    setApart(true);  // the reader stays at hand while the program waits in a dialog
     txtCount.setMaxLength(3);
     txtCount.setText("1");
     txtCount.onKeyPress = [](int& key) {

@@ -37,6 +37,10 @@ class Window {
     void setSize(int widthTwips, int heightTwips);
     bool centred() const { return centred_; }
     void setCentred(bool c) { centred_ = c; }
+    // A dialog normally belongs to the program's frame, and shown modally it blocks the frame.
+    // A window apart (the simulator panel) belongs to no other window and is never blocked.
+    bool apart() const { return apart_; }
+    void setApart(bool a) { apart_ = a; }
 
     bool loaded() const { return loaded_; }
     bool shown() const { return shown_; }
@@ -90,6 +94,7 @@ class Window {
     int width_ = 0;
     int height_ = 0;
     bool centred_ = false;
+    bool apart_ = false;
     bool loaded_ = false;
     bool shown_ = false;
     bool unloading_ = false;

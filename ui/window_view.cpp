@@ -267,7 +267,7 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
         case core::WindowKind::Hidden: {
             // A dialog belongs to the program's frame: shown modally it blocks the frame and
             // its windows, not the program's other top-level windows (help, simulator panel).
-            auto* d = new Dialog(area ? area->window() : nullptr);
+            auto* d = new Dialog(area && !w.apart() ? area->window() : nullptr);
             d->setModal(false);
             d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
             d->onEscape = [this, alive = alive_] {

@@ -475,7 +475,7 @@ TEST_F(ProgramTest, AModalDialogBlocksTheFrameButNotTheSimulatorPanel) {
         ASSERT_NE(modal, nullptr);
         EXPECT_EQ(modal->windowModality(), Qt::WindowModal);
         EXPECT_EQ(modal->parentWidget(), frame);
-        EXPECT_NE(panel->window(), frame);
+        EXPECT_EQ(panel->window()->parentWidget(), nullptr);  // a window of its own
         auto* remove = panel->findChild<QPushButton*>("cmdRemove");
         ASSERT_NE(remove, nullptr);
         remove->click();

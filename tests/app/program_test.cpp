@@ -487,4 +487,55 @@ TEST_F(ProgramTest, AModalDialogBlocksTheFrameButNotTheSimulatorPanel) {
     EXPECT_TRUE(checked);
 }
 
+// Calibration in factory mode through the real windows: the operator gives the field value, the
+// message waits while the dosimeter is in the field, the simulator panel takes it out (the
+// message closes itself), puts it back, and the window shows the new coefficient.
+TEST_F(ProgramTest, CalibrationEndToEndOnTheSimulator) {
+    dir.write("TKV3_80.INI", kSettings);
+    app::Program program(simulating(sim::Family::Kel2030, {"TOLMA"}), dir.str());
+    ASSERT_TRUE(program.start());
+    ui::QtHost& host = program.host();
+    ASSERT_TRUE(program.state().factoryMode());
+    ASSERT_TRUE(waitFor(
+        host, [&] { return program.state().DosimeterPresent && !host.busy(); }, 10.0));
+    QWidget* config = host.widget(program.config22());
+    auto* coefficient = config->findChild<QLineEdit*>("txtFieldValue");
+    ASSERT_NE(coefficient, nullptr);
+    const QString before = coefficient->text();
+    QWidget* panel = host.widget(*program.panel());
+
+    std::vector<std::string> seen;
+    Operator op([&](QWidget* modal) {
+        const std::string name = modal->objectName().toStdString();
+        if (seen.empty() || seen.back() != name)
+            seen.push_back(name);
+        if (name == "frmCalibrate") {
+            auto* field = modal->findChild<QLineEdit*>("txtFieldValue");
+            field->selectAll();
+            QTest::keyClicks(field, "20000");
+            QTest::mouseClick(modal->findChild<QPushButton*>("cmdCalibrate"), Qt::LeftButton);
+            return true;
+        }
+        if (name == "frmCalibMsg" && program.reader()->dosimeter()) {
+            QTest::mouseClick(panel->findChild<QPushButton*>("cmdRemove"), Qt::LeftButton);
+            return true;
+        }
+        return false;
+    });
+    QTest::mouseClick(config->findChild<QPushButton*>("cmdCalibrate"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor(
+        host, [&] { return !QApplication::activeModalWidget(); }, 10.0));
+    EXPECT_EQ(seen, (std::vector<std::string>{"frmCalibrate", "frmCalibMsg"}));
+    EXPECT_FALSE(program.state().DosimeterPresent);
+
+    QTest::mouseClick(panel->findChild<QPushButton*>("cmdReinsert"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor(
+        host, [&] { return program.state().DosimeterPresent && !host.busy(); }, 10.0));
+    EXPECT_EQ(program.reader()->dosimeter()->calibrationValue, 200000U);
+    EXPECT_NE(coefficient->text(), before);
+    EXPECT_EQ(coefficient->text().toStdString(),
+              "S" + std::to_string(
+                        sim::CalibrationCoefficient(*program.reader()->dosimeter(), 'S', 200000)));
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/unique_fd.h"
+
 namespace core {
 
 namespace {
@@ -31,27 +33,7 @@ std::string TooLarge(size_t maxBytes) {
     return "it is larger than " + std::to_string(maxBytes) + " bytes";
 }
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the result (a failed close can lose written data).
-    int release() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-  private:
-    int fd_;
-};
+using Fd = core::UniqueFd;
 
 }  // namespace
 

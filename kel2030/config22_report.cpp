@@ -86,23 +86,10 @@ void Config22Window::FormFeed() {
 }
 
 void Config22Window::Certificate() {
-    if (state_.CalibrationCoefficientText.empty() || txtSerial.text().empty())
-        return;
-    const core::Message question{"Write Calibration Certificate ?", "Confirm", core::Icon::Question,
-                                 core::Buttons::YesNo, 2};
-    if (host().message(question) != core::Answer::Yes)
-        return;
-    lockForReport();
-    const std::string lines =
-        reports::CertificateLines(reports::CertificateType::Kel2030, txtSerial.text(),
-                                  state_.CalibrationCoefficientText, host().localTime());
-    if (const reports::FileError e = reports::AppendCertificate(state_.CertFileName, lines); e) {
-        host().beep();
-        host().message(reports::FileErrorMessage(state_.CertFileName, e));
-        // the window stays locked until the dosimeter is taken out; the file is as it was
-        return;
-    }
-    unlockAfterReport();
+    // a failed append leaves the window locked until the dosimeter is taken out
+    if (reports::WriteCertificate(host(), state_, reports::CertificateType::Kel2030,
+                                  txtSerial.text(), [this] { lockForReport(); }))
+        unlockAfterReport();
 }
 
 }  // namespace kel2030

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/unique_fd.h"
+
 namespace reports {
 
 namespace {
@@ -20,26 +22,7 @@ FileError NotAFile(mode_t mode) {
             S_ISDIR(mode) ? "it is a folder, not a file" : "it is not a regular file"};
 }
 
-// Closes the descriptor (and so drops the lock) when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-  private:
-    int fd_;
-};
+using Fd = core::UniqueFd;
 
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/notice_log.h"
 #include "tests/kel20/window_fixture.h"
 
 namespace kel20::testing {
@@ -13,17 +14,9 @@ namespace {
 class FeedbackTest : public WindowTest {
   protected:
     core::Notice& notice(const std::string& name) {
-        auto* n = dynamic_cast<core::Notice*>(window.find(name));
-        EXPECT_NE(n, nullptr) << name;
-        return *n;
+        return core::testing::NoticeNamed(window, name);
     }
-    void recordProgress() {
-        core::Notice& n = notice("lblProgress");
-        n.setObserver([this, &n] {
-            if (progress.empty() || progress.back() != n.caption())
-                progress.push_back(n.caption());
-        });
-    }
+    void recordProgress() { core::testing::LogCaptions(notice("lblProgress"), progress); }
     std::vector<std::string> progress;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/notice_log.h"
 #include "tests/kel2030/window_fixture.h"
 
 namespace kel2030::testing {
@@ -13,18 +14,9 @@ namespace {
 class FeedbackTest : public WindowTest {
   protected:
     core::Notice& notice(const std::string& name) {
-        auto* n = dynamic_cast<core::Notice*>(window.find(name));
-        EXPECT_NE(n, nullptr) << name;
-        return *n;
+        return core::testing::NoticeNamed(window, name);
     }
-    // Every caption lblProgress takes from now on, "" when it goes away.
-    void recordProgress() {
-        core::Notice& n = notice("lblProgress");
-        n.setObserver([this, &n] {
-            if (progress.empty() || progress.back() != n.caption())
-                progress.push_back(n.caption());
-        });
-    }
+    void recordProgress() { core::testing::LogCaptions(notice("lblProgress"), progress); }
     std::vector<std::string> progress;
 };
 

@@ -17,18 +17,6 @@ std::string SystemError(int err) {
     return std::strerror(err);
 }
 
-std::string NotRegular(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "it is a folder, not a file";
-    if (S_ISFIFO(mode))
-        return "it is a pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device, not a file";
-    if (S_ISSOCK(mode))
-        return "it is a socket, not a file";
-    return "it is not a regular file";
-}
-
 std::string TooLarge(size_t maxBytes) {
     return "it is larger than " + std::to_string(maxBytes) + " bytes";
 }
@@ -55,7 +43,7 @@ FileRead ReadWholeFile(const std::string& path, size_t maxBytes) {
         return result;  // Missing
     }
     if (!S_ISREG(st.st_mode))
-        return fail(NotRegular(st.st_mode));
+        return fail(NotRegularReason(st.st_mode));
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
         return fail(TooLarge(maxBytes));
 
@@ -71,7 +59,7 @@ FileRead ReadWholeFile(const std::string& path, size_t maxBytes) {
     if (::fstat(fd.get(), &st) != 0)
         return fail(SystemError(errno));
     if (!S_ISREG(st.st_mode))
-        return fail(NotRegular(st.st_mode));
+        return fail(NotRegularReason(st.st_mode));
 
     std::array<char, 16384> chunk{};
     while (true) {
@@ -113,16 +101,8 @@ std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mod
     }
     if (::fchmod(fd.get(), mode) != 0)
         return fail(errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (const int err = WriteAll(fd.get(), bytes); err != 0)
+        return fail(err);
     if (::fsync(fd.get()) != 0)
         return fail(errno);
     if (fd.release() != 0)
@@ -135,7 +115,7 @@ std::string WriteFileAtomic(const std::string& path, std::string_view bytes, mod
 std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t mode) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return NotRegular(st.st_mode);
+        return NotRegularReason(st.st_mode);
     Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                  mode));
     if (fd.get() < 0)
@@ -143,19 +123,37 @@ std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t
     if (::fstat(fd.get(), &st) != 0)
         return SystemError(errno);
     if (!S_ISREG(st.st_mode))
-        return NotRegular(st.st_mode);
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.get(), bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return SystemError(errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+        return NotRegularReason(st.st_mode);
+    if (const int err = WriteAll(fd.get(), bytes); err != 0)
+        return SystemError(err);
     if (fd.release() != 0)
         return SystemError(errno);
     return {};
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
 }
 
 std::string RestrictPermissions(const std::string& path, mode_t allowed) {

@@ -42,6 +42,12 @@ std::string AppendToFile(const std::string& path, std::string_view bytes, mode_t
 // is not a regular file), else the reason.
 std::string RestrictPermissions(const std::string& path, mode_t allowed);
 
+// Writes all of `bytes` to `fd`, going on after an interruption. Returns 0 or the errno.
+int WriteAll(int fd, std::string_view bytes);
+
+// Why a file of `mode` is refused where a regular file is wanted: "it is a folder, not a file".
+std::string NotRegularReason(mode_t mode);
+
 // Splits text into lines ended by CR LF, a lone CR or a lone LF. A last line without an end is
 // kept; nothing follows the last line end.
 std::vector<std::string> SplitLines(std::string_view text);

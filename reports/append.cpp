@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/text_file.h"
 #include "core/unique_fd.h"
 
 namespace reports {
@@ -18,24 +19,10 @@ FileError Failed(int code) {
 }
 
 FileError NotAFile(mode_t mode) {
-    return {S_ISDIR(mode) ? EISDIR : EINVAL,
-            S_ISDIR(mode) ? "it is a folder, not a file" : "it is not a regular file"};
+    return {S_ISDIR(mode) ? EISDIR : EINVAL, core::NotRegularReason(mode)};
 }
 
 using Fd = core::UniqueFd;
-
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -61,7 +48,7 @@ FileError AppendAllOrNothing(const std::string& path,
     if (::fstat(fd.get(), &st) != 0)
         return Failed(errno);
     const off_t oldLength = st.st_size;
-    int err = WriteAll(fd.get(), bytes(oldLength == 0));
+    int err = core::WriteAll(fd.get(), bytes(oldLength == 0));
     if (err == 0 && ::fsync(fd.get()) != 0)
         err = errno;
     if (err != 0) {

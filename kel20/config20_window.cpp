@@ -45,20 +45,6 @@ constexpr std::array<std::pair<core::CheckBox Config20Window::*, QuickField>, 8>
     {&Config20Window::chkDoseRateAlarm, QuickField::DoseRateAlarm},
 }};
 
-// A check-box value from the quick types file; what no check box can hold reads as unchecked.
-int CheckValue(int16_t n) {
-    return n >= 0 && n <= 2 ? n : 0;
-}
-
-template <size_t N>
-int SelectedIndex(const std::array<core::OptionButton*, N>& options) {
-    for (size_t i = 0; i < N; ++i) {
-        if (options[i]->value())
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 core::Message ok(std::string text, std::string title, core::Icon icon = core::Icon::None) {
     return {std::move(text), std::move(title), icon, core::Buttons::Ok};
 }

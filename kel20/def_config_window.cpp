@@ -13,23 +13,9 @@ constexpr std::array<core::CheckBox DefConfigWindow::*, 7> kButtonFunctions{
     &DefConfigWindow::chkDisplay,      &DefConfigWindow::chkDoseAlarm,
     &DefConfigWindow::chkDoseRateAlarm};
 
-// A check-box value from the file; what no check box can hold reads as unchecked.
-int CheckValue(int16_t n) {
-    return n >= 0 && n <= 2 ? n : 0;
-}
-
 // A unit-list entry from the file: 0 or 1, anything else selects nothing.
 int ListEntry(int16_t n) {
     return n == 0 || n == 1 ? n : -1;
-}
-
-template <size_t N>
-int SelectedIndex(const std::array<core::OptionButton*, N>& options) {
-    for (size_t i = 0; i < N; ++i) {
-        if (options[i]->value())
-            return static_cast<int>(i);
-    }
-    return -1;
 }
 
 }  // namespace

@@ -113,6 +113,12 @@ QuickType RecordOf(std::string_view file, int number);
 // empty records, a longer one keeps its other bytes.
 std::string WithRecord(std::string file, int number, const QuickType& record);
 
+// A check-box value from a record; what no check box can hold (only 0, 1 and 2 can) reads as
+// unchecked.
+constexpr int CheckValue(int16_t n) {
+    return n >= 0 && n <= 2 ? n : 0;
+}
+
 struct QuickTypesLoad {
     std::array<QuickType, kQuickTypeCount> types{};  // empty records unless read
     std::string error;                               // why the file could not be created or read

@@ -403,12 +403,8 @@ void Config22Window::ShowUnits() {
         for (core::Label* l : lblUnitDR)
             l->setCaption(std::string(DoseRateUnit(r)));
     }
-    static constexpr std::array<const char*, 4> kSv{"Chirp / 0.1 µSv", "Chirp / 1 µSv",
-                                                    "Chirp / 10 µSv", "Chirp / 100 µSv"};
-    static constexpr std::array<const char*, 4> kR{"Chirp / 0.01 mR", "Chirp / 0.1 mR",
-                                                   "Chirp / 1 mR", "Chirp / 10 mR"};
-    for (size_t i = 0; i < 4; ++i)
-        optChrp[i + 1]->setCaption(optSv.value() ? kSv[i] : kR[i]);
+    for (size_t i = 1; i < optChrp.size(); ++i)
+        optChrp[i]->setCaption(std::string(ChirpCaption(static_cast<int>(i), !optSv.value())));
 }
 
 void Config22Window::ApplyButtonRules() {

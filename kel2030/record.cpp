@@ -129,4 +129,14 @@ std::string_view DoseRateUnit(bool rUnits) {
     return rUnits ? "mR/h" : "µSv/h";
 }
 
+std::string_view ChirpCaption(int rate, bool rUnits) {
+    static constexpr std::array<std::string_view, 5> kSv{
+        "Chirp / Pulse", "Chirp / 0.1 µSv", "Chirp / 1 µSv", "Chirp / 10 µSv", "Chirp / 100 µSv"};
+    static constexpr std::array<std::string_view, 5> kR{
+        "Chirp / Pulse", "Chirp / 0.01 mR", "Chirp / 0.1 mR", "Chirp / 1 mR", "Chirp / 10 mR"};
+    if (rate < 0 || rate >= static_cast<int>(kSv.size()))
+        return {};
+    return (rUnits ? kR : kSv)[static_cast<size_t>(rate)];
+}
+
 }  // namespace kel2030

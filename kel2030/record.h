@@ -71,5 +71,7 @@ std::string DoseText(int64_t tenths, bool rUnits);
 // Caption of the dose unit labels: "µSv" or "mR".
 std::string_view DoseUnit(bool rUnits);
 std::string_view DoseRateUnit(bool rUnits);
+// Caption of chirp rate 0..4 ("Chirp / Pulse", "Chirp / 0.1 µSv"...); empty for any other rate.
+std::string_view ChirpCaption(int rate, bool rUnits);
 
 }  // namespace kel2030

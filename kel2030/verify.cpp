@@ -97,12 +97,8 @@ std::string StateName(int s) {
 }
 
 std::string ChirpName(int rate, bool rUnits) {
-    static constexpr std::array<const char*, 5> kSv{
-        "Chirp / Pulse", "Chirp / 0.1 µSv", "Chirp / 1 µSv", "Chirp / 10 µSv", "Chirp / 100 µSv"};
-    static constexpr std::array<const char*, 5> kR{
-        "Chirp / Pulse", "Chirp / 0.01 mR", "Chirp / 0.1 mR", "Chirp / 1 mR", "Chirp / 10 mR"};
-    return rate >= 0 && rate < 5 ? (rUnits ? kR : kSv)[static_cast<size_t>(rate)]
-                                 : std::to_string(rate);
+    const std::string_view caption = ChirpCaption(rate, rUnits);
+    return caption.empty() ? std::to_string(rate) : std::string(caption);
 }
 
 class Comparison {

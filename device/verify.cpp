@@ -1,5 +1,7 @@
 #include "device/verify.h"
 
+#include <utility>
+
 namespace device {
 
 namespace {
@@ -15,6 +17,15 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
 }
 
 }  // namespace
+
+FieldCheck CompareField(std::string field, bool haveBack, bool same, const std::string& sent,
+                        const std::string& back) {
+    if (!haveBack)
+        return {std::move(field), Check::Unverified, ""};
+    if (same)
+        return {std::move(field), Check::Taken, ""};
+    return {std::move(field), Check::NotTaken, sent + " written, " + back + " read back"};
+}
 
 WriteOutcome DescribeWrite(const std::vector<FieldCheck>& checks, int failedCommands) {
     std::vector<std::string> notTaken, unverified;

@@ -19,6 +19,11 @@ struct FieldCheck {
     bool operator==(const FieldCheck&) const = default;
 };
 
+// One field of a write: Unverified when the re-read does not carry it (haveBack false), else
+// Taken when `same`, else NotTaken with "SENT written, BACK read back".
+FieldCheck CompareField(std::string field, bool haveBack, bool same, const std::string& sent,
+                        const std::string& back);
+
 // What a write came to, in one line for the window's status line.
 struct WriteOutcome {
     std::string text;   // "Written and verified", or each field that did not take

@@ -12,7 +12,6 @@ namespace kel20 {
 
 namespace {
 
-using device::Check;
 using device::FieldCheck;
 
 // What the frames carried, each field as a reply carries it.
@@ -100,12 +99,7 @@ std::string BitValue(Setting s, bool on) {
 
 void Add(std::vector<FieldCheck>& checks, const char* name, bool haveBack, bool same,
          const std::string& sent, const std::string& back) {
-    if (!haveBack)
-        checks.push_back({name, Check::Unverified, ""});
-    else if (same)
-        checks.push_back({name, Check::Taken, ""});
-    else
-        checks.push_back({name, Check::NotTaken, sent + " written, " + back + " read back"});
+    checks.push_back(device::CompareField(name, haveBack, same, sent, back));
 }
 
 }  // namespace

@@ -108,14 +108,10 @@ class Comparison {
                Show show) {
         if (!sent)
             return;
-        if (!back) {
-            checks.push_back({name, Check::Unverified, ""});
-        } else if (*sent == *back) {
-            checks.push_back({name, Check::Taken, ""});
-        } else {
-            checks.push_back(
-                {name, Check::NotTaken, show(*sent) + " written, " + show(*back) + " read back"});
-        }
+        const bool same = back && *sent == *back;
+        checks.push_back(device::CompareField(name, back.has_value(), same,
+                                              same ? std::string() : show(*sent),
+                                              back && !same ? show(*back) : std::string()));
     }
     std::vector<FieldCheck> checks;
 };

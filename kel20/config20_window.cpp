@@ -85,16 +85,13 @@ void Config20Window::wireEditingRules() {
 }
 
 void Config20Window::wireButtonsAndTimers() {
-    auto unlessConversing = [this](void (Config20Window::*op)()) {
+    auto unlessConversing = [this](auto op) {
         return [this, op] {
             if (!conversing())
                 (this->*op)();
         };
     };
-    ReadKEL.onClick = [this] {
-        if (!conversing())
-            Read();
-    };
+    ReadKEL.onClick = unlessConversing(&Config20Window::Read);
     Okei.onClick = unlessConversing(&Config20Window::Write);
     cmdResetDose.onClick = unlessConversing(&Config20Window::ResetDose);
     cmdCalibrate.onClick = unlessConversing(&Config20Window::Calibrate);
@@ -473,20 +470,25 @@ void Config20Window::ApplyQuickType(int type) {
     for (const auto& [box, field] : kQuickBoxes)
         (this->*box).setValue(CheckValue(t.number(field)));
     // the custom texts are in the record's own units, selected above: put in unconverted
-    const std::array<std::pair<const AlarmGroup*, QuickField>, 2> groups{
-        {{&dose_, QuickField::DoseOption}, {&rate_, QuickField::DoseRateOption}}};
-    for (const auto& [g, optionField] : groups) {
-        const int first = g == &dose_ ? 1 : 9;
-        const int index = t.number(optionField) - first;
-        if (index < 0 || index >= static_cast<int>(g->options.size()))
+    struct GroupFields {
+        const AlarmGroup& group;
+        int first;  // the record's number of the group's first option
+        QuickField option, level, unit;
+    };
+    const std::array<GroupFields, 2> groups{{
+        {dose_, 1, QuickField::DoseOption, QuickField::DoseLevel, QuickField::DoseUnit},
+        {rate_, 9, QuickField::DoseRateOption, QuickField::DoseRateLevel, QuickField::DoseRateUnit},
+    }};
+    for (const GroupFields& f : groups) {
+        const int index = t.number(f.option) - f.first;
+        if (index < 0 || index >= static_cast<int>(f.group.options.size()))
             continue;
-        g->options[static_cast<size_t>(index)]->setValue(true);
+        f.group.options[static_cast<size_t>(index)]->setValue(true);
         if (index != kCustomOption)
             continue;
-        const bool dose = g == &dose_;
-        g->box.setText(t.text(dose ? QuickField::DoseLevel : QuickField::DoseRateLevel));
-        g->list.setListIndex(0);
-        g->list.setListIndex(t.number(dose ? QuickField::DoseUnit : QuickField::DoseRateUnit));
+        f.group.box.setText(t.text(f.level));
+        f.group.list.setListIndex(0);
+        f.group.list.setListIndex(t.number(f.unit));
     }
 }
 

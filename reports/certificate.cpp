@@ -64,11 +64,8 @@ bool WriteCertificate(core::Host& host, const core::SharedState& state, Certific
     lock();
     const std::string lines =
         CertificateLines(type, serial, state.CalibrationCoefficientText, host.localTime());
-    if (const FileError e = AppendCertificate(state.CertFileName, lines); e) {
-        host.beep();
-        host.message(FileErrorMessage(state.CertFileName, e));
-        return false;  // the file is as it was
-    }
+    if (const FileError e = AppendCertificate(state.CertFileName, lines); e)
+        return ReportFileError(host, state.CertFileName, e);  // the file is as it was
     return true;
 }
 

@@ -135,6 +135,12 @@ core::Message FileErrorMessage(const std::string& path, const FileError& e) {
             "", core::Icon::None, core::Buttons::Ok};
 }
 
+bool ReportFileError(core::Host& host, const std::string& path, const FileError& e) {
+    host.beep();
+    host.message(FileErrorMessage(path, e));
+    return false;
+}
+
 core::Message PrinterNotFoundMessage(const std::string& printer) {
     return {"Printer Error, the shared printer: " + printer + " not found.  Check printer settings",
             " ** ERROR **", core::Icon::Exclamation, core::Buttons::Ok};
@@ -170,32 +176,24 @@ bool Output::RawPrint(const std::string& text) {
 }
 
 bool Output::appendFile(const std::string& path, const std::string& text) {
-    if (const FileError e = AppendText(path, text); e) {
-        host_.beep();
-        host_.message(FileErrorMessage(path, e));
-        return false;
-    }
+    if (const FileError e = AppendText(path, text); e)
+        return ReportFileError(host_, path, e);
     return true;
 }
 
 bool Output::printPdf(const std::string& path, const std::string& text) {
-    const auto fail = [this](const std::string& file, const FileError& e) {
-        host_.beep();
-        host_.message(FileErrorMessage(file, e));
-        return false;
-    };
     if (pdf_ == nullptr)
-        return fail(path, {ENOTSUP, "this build writes no PDF files"});
+        return ReportFileError(host_, path, {ENOTSUP, "this build writes no PDF files"});
     // the PDF is drawn from the whole stream, kept as a file destination keeps it
     const std::string textPath = PdfTextPath(path);
     if (const FileError e = AppendText(textPath, text); e)
-        return fail(textPath, e);
+        return ReportFileError(host_, textPath, e);
     const core::FileRead stream = core::ReadWholeFile(textPath, kMaxPdfTextBytes);
     if (stream.status != core::ReadStatus::Read)
-        return fail(textPath, {EIO, stream.error});
+        return ReportFileError(host_, textPath, {EIO, stream.error});
     if (const std::string why = pdf_->render(path, PdfPages(FromSingleByte(stream.bytes)));
         !why.empty()) {
-        return fail(path, {EIO, why});
+        return ReportFileError(host_, path, {EIO, why});
     }
     return true;
 }

@@ -52,6 +52,10 @@ RunTimeError RunTimeErrorOf(int code);
 // The message box that reports a failed file operation.
 core::Message FileErrorMessage(const std::string& path, const FileError& e);
 
+// Beeps and shows the failed file operation's message box. Returns false, for the caller's
+// result.
+bool ReportFileError(core::Host& host, const std::string& path, const FileError& e);
+
 // The output step of the printouts and the form feed. The text is the program's (UTF-8).
 class Output {
   public:

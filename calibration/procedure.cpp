@@ -32,6 +32,9 @@ Outcome Procedure::run(device::Driver& driver, const FieldScaling& scaling,
             window.lock();
         calibrated = driver.calibrate(session_, state_.CalibrationCode);
     }
+    session_.eventLog().add(
+        std::string(calibrated ? "Calibration accepted" : "Calibration refused") + " (code " +
+        state_.CalibrationCode + ")");
     if (!calibrated)
         return Outcome::Refused;
     message_.showUntilRemoved();

@@ -40,4 +40,8 @@ class Driver {
     virtual bool calibrate(Session& session, std::string_view code) = 0;
 };
 
+// Driver::resetDose with the outcome in the event log: "Dose reset", "Dose and service counter
+// reset", "Dose reset failed".
+std::optional<std::string> ResetDose(Driver& driver, Session& session, const DoseReset& what);
+
 }  // namespace device

@@ -14,12 +14,13 @@ struct FamilyRow {
     Family family;
     int16_t flag;
     std::string_view mark;  // "" matches every identification no other row claims
+    std::string_view name;  // for the operator
 };
 
 // Walked in order; the last row is the fallback.
 constexpr std::array<FamilyRow, 2> kFamilies{{
-    {Family::Kel2030, 1, "52"},
-    {Family::Kel20, 0, ""},
+    {Family::Kel2030, 1, "52", "KEL-20/30"},
+    {Family::Kel20, 0, "", "KEL-20"},
 }};
 
 // A type with this mark is identified, acknowledged and refused.
@@ -30,6 +31,14 @@ bool hasMark(std::string_view reply, std::string_view mark) {
 }
 
 }  // namespace
+
+std::string_view FamilyName(Family family) {
+    for (const FamilyRow& row : kFamilies) {
+        if (row.family == family)
+            return row.name;
+    }
+    return {};
+}
 
 int16_t FamilyFlagOf(Family family) {
     for (const FamilyRow& row : kFamilies) {

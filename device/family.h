@@ -12,6 +12,9 @@ enum class Family {
     Kel2030,  // frmConfig22: KEL-20/30 in Stand Alone mode, KEL-22/32 in System mode
 };
 
+// The family's name for the operator: "KEL-20", "KEL-20/30".
+std::string_view FamilyName(Family family);
+
 // FamilyFlag as the program has always kept it: 1 for the KEL-20/30 family, 0 for the KEL-20.
 int16_t FamilyFlagOf(Family family);
 

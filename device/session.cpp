@@ -16,11 +16,13 @@ bool Failed(std::string_view reply) {
 }
 
 Session::Session(core::Host& host, core::SharedState& state, comm::Link& link)
-    : host_(host), state_(state), link_(link), reporter_(host) {
+    : host_(host), state_(state), link_(link), reporter_(host), log_(host), linkWords_(log_, link) {
     link_.addObserver(&reporter_);
+    link_.addObserver(&linkWords_);
 }
 
 Session::~Session() {
+    link_.removeObserver(&linkWords_);
     link_.removeObserver(&reporter_);
 }
 
@@ -42,6 +44,7 @@ std::optional<Family> Session::detect() {
     if (!id.ok && !id.failed())
         return std::nullopt;
     if (id.failed()) {
+        log_.add("Identification failed");
         reporter_.report(Problem::IdentificationFailed);
         return std::nullopt;
     }
@@ -51,6 +54,8 @@ std::optional<Family> Session::detect() {
     acknowledge();
     const std::optional<Family> family = IdentifiedFamily(id.reply);
     if (!family) {
+        // the refusal returns at every detection until the dosimeter is taken out
+        log_.addOnce("Dosimeter of a type this program does not serve");
         reporter_.report(Problem::WrongType);
         return std::nullopt;
     }
@@ -64,6 +69,16 @@ Exchanged Session::SendCommand(std::string_view command) {
     e.ok = link_.Exchange(state_.CmdString, state_.ReplyString);
     e.reply = state_.ReplyString;
     return e;
+}
+
+bool Session::command(std::string_view command) {
+    const bool done = SendCommand(command).done();
+    if (!done && current_ && current_->activity == Activity::Writing && current_->steps > 0) {
+        log_.add("Write: command " + std::to_string(current_->step) + " of " +
+                 std::to_string(current_->steps) + " not acknowledged (" + CommandName(command) +
+                 ")");
+    }
+    return done;
 }
 
 std::optional<std::string> Session::read(std::string_view command) {
@@ -99,6 +114,13 @@ void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
         state_.CmdString = "?";
         state_.ReplyString.clear();
         state_.DosimeterPresent = false;
+        if (identified_) {
+            log_.add(readSerial_.empty() ? std::string("Dosimeter removed")
+                                         : "Dosimeter " + readSerial_ + " removed");
+            identified_ = false;
+            readLogged_ = false;
+            readSerial_.clear();
+        }
         if (handlers.removed)
             handlers.removed();
         return;
@@ -116,8 +138,26 @@ void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
             handlers.otherFamily(*found);
         return;
     }
+    identified_ = true;
+    readLogged_ = false;
+    readSerial_.clear();
+    log_.add("Dosimeter identified (" + std::string(FamilyName(family)) + " family)");
     if (handlers.inserted)
         handlers.inserted();
+}
+
+void Session::dosimeterRead(std::string_view serial, std::string_view model) {
+    const size_t first = serial.find_first_not_of(' ');
+    serial = first == std::string_view::npos
+                 ? std::string_view()
+                 : serial.substr(first, serial.find_last_not_of(' ') - first + 1);
+    // the re-read after a write, or Read, names the same dosimeter again
+    if (identified_ && readLogged_ && serial == readSerial_)
+        return;
+    readLogged_ = true;
+    readSerial_ = serial;
+    log_.add("Dosimeter " + (readSerial_.empty() ? std::string() : readSerial_ + " ") + "(" +
+             std::string(model) + ") read");
 }
 
 }  // namespace device

@@ -7,6 +7,7 @@
 
 #include "core/host.h"
 #include "core/shared_state.h"
+#include "device/event_log.h"
 #include "device/family.h"
 #include "device/progress.h"
 #include "device/reporter.h"
@@ -46,6 +47,8 @@ class Session {
     core::SharedState& state() { return state_; }
     comm::Link& link() { return link_; }
     Reporter& reporter() { return reporter_; }
+    // What happened, in words, for the main window's log pane.
+    EventLog& eventLog() { return log_; }
 
     bool ReaderReady() { return link_.ReaderReady(); }
     void WaitSeconds(double seconds) { link_.WaitSeconds(seconds); }
@@ -65,7 +68,8 @@ class Session {
     // A command that changes the dosimeter (a write, a reset, a calibration): true when it was
     // done (Exchanged::done). An empty reply counts as a failed command; the exchange itself
     // still counts it as an answer (no retry).
-    bool command(std::string_view command) { return SendCommand(command).done(); }
+    // A command of a write that was not done is logged with its place in the write.
+    bool command(std::string_view command);
     // A read command: the reply once it is acknowledged with "!", or nothing when it failed (no
     // acknowledgement then).
     std::optional<std::string> read(std::string_view command);
@@ -78,7 +82,10 @@ class Session {
       public:
         explicit Conversation(Session& s) : s_(s) { ++s_.conversations_; }
         ~Conversation() {
-            if (--s_.conversations_ == 0 && s_.progressListener_)
+            if (--s_.conversations_ > 0)
+                return;
+            s_.current_.reset();
+            if (s_.progressListener_)
                 s_.progressListener_->conversationEnded();
         }
         Conversation(const Conversation&) = delete;
@@ -94,8 +101,9 @@ class Session {
     void setProgressListener(ProgressListener* listener) { progressListener_ = listener; }
     ProgressListener* progressListener() const { return progressListener_; }
     void progress(Activity activity, int step = 0, int steps = 0) {
+        current_ = Progress{activity, step, steps};
         if (progressListener_)
-            progressListener_->progressed({activity, step, steps});
+            progressListener_->progressed(*current_);
     }
 
     // Lets the event loop run while a keep-alive is under way, so that it finishes first.
@@ -116,14 +124,24 @@ class Session {
     // conversation.
     void pollPresence(Family family, const PresenceHandlers& handlers);
 
+    // A window has read the dosimeter its poll identified: `serial` as the window shows it,
+    // `model` the name the window gives it ("KEL-22/32"). Logged, and named again at removal.
+    void dosimeterRead(std::string_view serial, std::string_view model);
+
   private:
     core::Host& host_;
     core::SharedState& state_;
     comm::Link& link_;
     Reporter reporter_;
+    EventLog log_;
+    LinkEventWords linkWords_;
     int conversations_ = 0;
     ProgressListener* progressListener_ = nullptr;
-    double nextDetection_ = 0;  // host time from which the polls detect again
+    double nextDetection_ = 0;         // host time from which the polls detect again
+    std::optional<Progress> current_;  // what the running conversation does
+    bool identified_ = false;          // a window's poll identified the dosimeter now in the reader
+    bool readLogged_ = false;          // and the window read it
+    std::string readSerial_;           // the serial it shows
 
     std::optional<Family> detect();
 };

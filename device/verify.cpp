@@ -49,11 +49,24 @@ WriteOutcome DescribeWrite(const std::vector<FieldCheck>& checks, int failedComm
         parts.push_back("not read back, so not verified: " + Joined(unverified, ", "));
     if (failedCommands == 0 && notTaken.empty()) {
         if (unverified.empty())
-            return {"Written and verified", true};
+            return {std::string(kWrittenAndVerified), true};
         if (!nothingBack)
-            return {"Written and verified; " + parts.back(), true};
+            return {std::string(kWrittenAndVerified) + "; " + parts.back(), true};
     }
     return {Joined(parts, "; "), false};
+}
+
+std::string WriteLogText(const Progress& last, const std::string& text, bool good) {
+    if (last.steps > 0 && last.step < last.steps) {
+        return "Write: stopped at command " + std::to_string(last.step) + " of " +
+               std::to_string(last.steps);
+    }
+    std::string line = "Write";
+    if (last.steps > 0)
+        line += ": " + std::to_string(last.steps) + (last.steps == 1 ? " command" : " commands");
+    if (good && text.starts_with(kWrittenAndVerified))
+        return line + ", verified" + text.substr(kWrittenAndVerified.size());
+    return line + (last.steps > 0 ? "; " : ": ") + text;
 }
 
 }  // namespace device

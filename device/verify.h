@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "device/progress.h"
 
 namespace device {
 
@@ -30,7 +33,14 @@ struct WriteOutcome {
     bool good = false;  // every command done and nothing read back otherwise
 };
 
+inline constexpr std::string_view kWrittenAndVerified = "Written and verified";
+
 // `failedCommands`: commands of the write the dosimeter did not acknowledge.
 WriteOutcome DescribeWrite(const std::vector<FieldCheck>& checks, int failedCommands = 0);
+
+// The event log's line for a write whose last command sent was `last` and whose outcome is
+// `text`: "Write: 9 commands, verified", "Write: 9 commands; Units: Sv written, R read back",
+// "Write: stopped at command 1 of 2" (the command that was not done is logged before it).
+std::string WriteLogText(const Progress& last, const std::string& text, bool good);
 
 }  // namespace device

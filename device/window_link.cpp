@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "device/verify.h"
+
 namespace device {
 
 std::string GeneralDate(const core::DateTime& t) {
@@ -62,7 +64,8 @@ void WindowLink::windowUnloaded() {
     session_.link().closePort();
 }
 
-void WindowLink::valuesRead(const std::string& serial) {
+void WindowLink::valuesRead(const std::string& serial, std::string_view model) {
+    session_.dosimeterRead(serial, model);
     shownSerial_ = serial;
     const core::DateTime t = window_.host().localTime();
     char hhmm[8];
@@ -87,9 +90,13 @@ void WindowLink::markValuesOld(bool readerEmpty) {
 void WindowLink::writeOutcome(const std::string& text, bool good) {
     outcome_ = text;
     outcomeGood_ = good;
+    session_.eventLog().add(WriteLogText(lastWrite_, text, good));
+    lastWrite_ = {Activity::Writing, 0, 0};
 }
 
 void WindowLink::progressed(const Progress& p) {
+    if (p.activity == Activity::Writing)
+        lastWrite_ = p;
     outcome_.clear();
     lblProgress.show(ProgressText(p), core::Notice::Tone::Busy);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/controls.h"
 #include "core/window.h"
@@ -55,10 +56,12 @@ class WindowLink : public ProgressListener {
     void windowUnloaded();
 
     // A complete read has filled the window with the values of the dosimeter `serial` (as the
-    // window shows it); they stay marked as that dosimeter's once it has left the reader.
-    void valuesRead(const std::string& serial);
+    // window shows it); they stay marked as that dosimeter's once it has left the reader. `model`
+    // names the dosimeter for the event log ("KEL-22/32").
+    void valuesRead(const std::string& serial, std::string_view model);
     // What the last write came to, shown once its conversation has ended and kept until the
     // next conversation or the dosimeter leaves; `good` when everything sent was read back.
+    // The event log gets it with the write's count of commands.
     void writeOutcome(const std::string& text, bool good);
 
     // ProgressListener
@@ -95,6 +98,7 @@ class WindowLink : public ProgressListener {
     std::string shownAt_;  // hh:mm
     std::string outcome_;
     bool outcomeGood_ = false;
+    Progress lastWrite_{Activity::Writing, 0, 0};  // the last command of the running write
 };
 
 // A configuration window's caption date and time: "dd.mm.yyyy hh:mm:ss".

@@ -17,7 +17,7 @@ void Config20Window::ResetDose() {
     link_.beginConversation(nullptr);
     device::DoseReset what;
     what.dose = true;
-    const std::optional<std::string> readBack = driver_.resetDose(session_, what);
+    const std::optional<std::string> readBack = device::ResetDose(driver_, session_, what);
     // a refused reset leaves the window locked until the dosimeter is taken out
     if (!readBack)
         return;

@@ -237,7 +237,7 @@ bool Config20Window::Read() {
     lastConfig_ = *reply;
     if (KindOf(*reply) != ReplyKind::Configuration || !decode(*reply))
         return false;
-    link_.valuesRead(txtSerial.text());
+    link_.valuesRead(txtSerial.text(), device::FamilyName(device::Family::Kel20));
     return true;
 }
 

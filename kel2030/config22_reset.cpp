@@ -19,7 +19,7 @@ void Config22Window::ResetDose() {
     device::Session::Conversation conversation(session_);
     if (what.dose || what.serviceCounter)
         beginConversation();
-    const std::optional<std::string> readBack = driver_.resetDose(session_, what);
+    const std::optional<std::string> readBack = device::ResetDose(driver_, session_, what);
     // a refused reset leaves the window locked until the dosimeter is taken out
     if (!readBack)
         return;

@@ -242,7 +242,7 @@ bool Config22Window::Read() {
     }
     ShowUnits();
     Timer3.setEnabled(true);
-    link_.valuesRead(txtSerial.text());
+    link_.valuesRead(txtSerial.text(), model());
     return true;
 }
 
@@ -483,9 +483,11 @@ void Config22Window::clockTick() {
 
 // The caption works as a clock and follows the mode shown.
 void Config22Window::showClockCaption() {
-    setCaption(std::string(optSystem.value() ? "KEL-22/32 Configuration   "
-                                             : "KEL-20/30 Configuration   ") +
-               GeneralDate(host().localTime()));
+    setCaption(std::string(model()) + " Configuration   " + GeneralDate(host().localTime()));
+}
+
+std::string_view Config22Window::model() const {
+    return optSystem.value() ? "KEL-22/32" : "KEL-20/30";
 }
 
 // A dosimeter of this family was detected: its identification block, then the full read.

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calibration/procedure.h"
@@ -239,6 +240,8 @@ class Config22Window : public core::Window {
     void beginConversation();
     void clockTick();
     void showClockCaption();
+    // The dosimeter as the mode shown names it: "KEL-22/32" (System) or "KEL-20/30".
+    std::string_view model() const;
     void dosimeterInserted();
     void readerEmptied();
     void keepAliveTick();

@@ -9,7 +9,6 @@ namespace comm {
 namespace {
 constexpr double kReadTimeout = 2.0;   // s from the start of a read to its carriage return
 constexpr double kRetryPause = 1.0;    // s between attempts of an exchange
-constexpr int kMaxAttempts = 4;        // the first transmission and three repeats
 constexpr int kFlushCount = 500;       // characters thrown away by FlushInput
 constexpr double kRepaintSlice = 0.1;  // s; the longest a read waits without a repaint
 // A line longer than this cannot be a reply (a 2 s read at 4800 baud holds about 870
@@ -202,9 +201,9 @@ bool Link::Exchange(const std::string& frame, std::string& reply) {
 
         std::string line;
         if (!ReadReply(line)) {
-            if (++attempts >= kMaxAttempts) {
+            if (++attempts >= kExchangeAttempts) {
                 reply = line;
-                fail(LinkFailure::NoReply, {});
+                fail(LinkFailure::NoReply, frame);
                 return false;
             }
             WaitSeconds(kRetryPause);
@@ -212,7 +211,7 @@ bool Link::Exchange(const std::string& frame, std::string& reply) {
         }
         if (!line.empty() && line.front() == '%') {
             reply = line;
-            if (++attempts >= kMaxAttempts)
+            if (++attempts >= kExchangeAttempts)
                 return false;
             WaitSeconds(kRetryPause);
             continue;

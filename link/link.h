@@ -14,6 +14,9 @@
 // would clash with the POSIX function link() that system headers declare globally.
 namespace comm {
 
+// How often an exchange sends its frame before it gives up: the first time and three repeats.
+inline constexpr int kExchangeAttempts = 4;
+
 // Makes the port for a device name ("/dev/ttyS0", "rfc2217://host:port", the simulator, ...).
 using PortFactory = std::function<std::unique_ptr<SerialPort>(const std::string& device)>;
 

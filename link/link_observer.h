@@ -7,7 +7,7 @@ namespace comm {
 // What went wrong on the link in a way the operator is told about.
 enum class LinkFailure {
     PortNotOpened,   // detail: the reason, for the operator
-    NoReply,         // an exchange ran out of attempts without a usable line
+    NoReply,         // an exchange ran out of attempts without a usable line; detail: the frame
     ConnectionLost,  // the port closed by itself (a network connection); detail: the message
 };
 

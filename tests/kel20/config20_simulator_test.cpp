@@ -2,6 +2,7 @@
 // replies decode to, and writes that the re-read shows.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,32 @@ TEST_F(SimulatorTest, LowBatteryDosimeterKeepsItsConfiguration) {
     EXPECT_EQ(dosimeter().doseAlarmCode, "0103");
     EXPECT_TRUE(window.Option4.value());
     EXPECT_EQ(host.messages.size(), 1u);  // the re-read tells again
+}
+
+// The event log of a dose reset and a write the dosimeter refused, which stops at its first
+// command.
+TEST_F(SimulatorTest, EventLogOfAResetAndAStoppedWrite) {
+    open();
+    insert(sim::Dosimeter::Make(sim::Family::Kel20));
+    host.answers.push_back(core::Answer::Yes);
+    window.cmdResetDose.click();
+    reader->errorReplies(4);
+    window.Okei.click();
+    reader->remove();
+    host.advance(2.0);
+
+    const std::vector<std::string> expected{
+        "Dosimeter identified (KEL-20 family)",
+        "Dosimeter 1234 (KEL-20) read",
+        "Dose reset",
+        "Write: command 1 of 2 not acknowledged (W_P)",
+        "Write: stopped at command 1 of 2",
+        "Dosimeter 1234 removed",
+    };
+    std::vector<std::string> texts;
+    for (const device::LogEntry& e : session.eventLog().entries())
+        texts.push_back(e.text);
+    EXPECT_EQ(texts, expected);
 }
 
 }  // namespace

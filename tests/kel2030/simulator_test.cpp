@@ -2,6 +2,7 @@
 // dosimeter's replies decode to, and a write that the re-read shows.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,8 @@ TEST_F(SimulatorTest, CalibrationChangesTheCoefficientShownWhenTheDosimeterIsBac
     EXPECT_FALSE(state.DosimeterPresent);
     ASSERT_TRUE(reader->reinsert());
     EXPECT_EQ(dosimeter().calibrationValue, 200000U);
+    EXPECT_EQ(session.eventLog().entries().at(2).text,
+              "Calibration accepted (code " + state.CalibrationCode + ")");
     host.advance(3.0);
     ASSERT_TRUE(state.DosimeterPresent);
     EXPECT_NE(window.txtFieldValue.text(), before);
@@ -343,6 +346,43 @@ TEST_F(SimulatorTest, WriteIsVerifiedAgainstTheReRead) {
     window.optR.setValue(true);
     window.Okei.click();
     EXPECT_EQ(line->caption(), "Units: still Sv — the units are written only in factory mode");
+}
+
+// The event log of an insertion, the writes and the removal, in the order they happened.
+TEST_F(SimulatorTest, EventLogTellsWhatHappenedInWords) {
+    open();
+    insert(sim::Family::Kel2232);
+    window.Okei.click();
+    // a dosimeter that acknowledges the alarm levels but keeps its own
+    reader->update([](sim::Dosimeter& d) { d.ignoredWrites = "L"; });
+    window.txtAl_1.setText("999");
+    window.Okei.click();
+    reader->update([](sim::Dosimeter& d) { d.ignoredWrites.clear(); });
+    ASSERT_EQ(window.txtAl_1.text(), "5000");  // as read back
+    // the identity command gets no answer, then the write goes on
+    reader->silence(4);
+    window.Okei.click();
+    window.cmdResetDose.click();  // nothing confirmed: only the read-back, not logged
+    reader->remove();
+    host.advance(2.0);
+
+    const std::vector<std::string> expected{
+        "Dosimeter identified (KEL-20/30 family)",
+        "Dosimeter 12345 (KEL-22/32) read",
+        "Write: 8 commands, verified",
+        "Write: 8 commands; Dose alarm 2: 999 µSv written, 5000 µSv read back",
+        "No reply to W_I (3 retries)",
+        "Write: command 1 of 8 not acknowledged (W_I)",
+        "Write: 8 commands; 1 command was not acknowledged",
+        "Dosimeter 12345 removed",
+    };
+    std::vector<std::string> texts;
+    for (const device::LogEntry& e : session.eventLog().entries())
+        texts.push_back(e.text);
+    EXPECT_EQ(texts, expected);
+    // stamped with the local time of day
+    for (const device::LogEntry& e : session.eventLog().entries())
+        EXPECT_EQ(e.time.size(), 8u) << e.time;
 }
 
 }  // namespace

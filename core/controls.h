@@ -67,7 +67,9 @@ class Label : public Control {
 };
 
 // A line of the window that tells the operator what is going on in words; the view shows it only
-// while it has a caption, marked by its tone.
+// while it has a caption, marked by its tone. While it says nothing it takes no room, unless it
+// keeps the room of one line: a line that speaks in every conversation keeps it, so that the
+// window does not grow and shrink each time.
 class Notice : public Label {
   public:
     enum class Tone { Plain, Busy, Good, Warning };
@@ -76,9 +78,13 @@ class Notice : public Label {
     // Caption and tone at once, so that the view never shows the one without the other.
     void show(std::string caption, Tone tone);
     void hide() { show("", Tone::Plain); }
+    // Read by the view when it builds the window.
+    bool keepsRoom() const { return keepsRoom_; }
+    void setKeepsRoom(bool keeps) { keepsRoom_ = keeps; }
 
   private:
     Tone tone_ = Tone::Plain;
+    bool keepsRoom_ = false;
 };
 
 // A frame groups controls visually; only its caption and visibility matter.

@@ -22,7 +22,10 @@ WindowLink::WindowLink(core::Window& window, Session& session, const Registry& r
       registry_(registry),
       sentBox_(sentBox),
       replyBox_(replyBox),
-      buttons_(buttons) {}
+      buttons_(buttons) {
+    // the progress line speaks in every conversation: its line stays, and the window keeps its size
+    lblProgress.setKeepsRoom(true);
+}
 
 WindowLink::~WindowLink() {
     if (session_.progressListener() == this)

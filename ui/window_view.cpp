@@ -367,9 +367,11 @@ void WindowView::build() {
         if (!wgt)
             continue;
         wgt->setObjectName(q(c->name()));
-        // Hidden controls keep their place, as on a form with fixed positions.
+        // Hidden controls keep their place, as on a form with fixed positions; a notice that
+        // says nothing takes no room unless it keeps its line.
+        auto* notice = dynamic_cast<core::Notice*>(c);
         QSizePolicy sp = wgt->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
+        sp.setRetainSizeWhenHidden(!notice || notice->keepsRoom());
         wgt->setSizePolicy(sp);
         widgets_.emplace(c->name(), wgt);
         if (!dynamic_cast<core::TextBox*>(c)) {

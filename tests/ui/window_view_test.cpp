@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -541,6 +542,78 @@ TEST_F(WindowViewTest, TabFollowsTheTableAndAccessKeysFocusTheirBoxes) {
     s.Label1.setVisible(false);
     QTest::keyClick(view.widget("Okei"), Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), view.widget("Okei"));
+}
+
+// A configuration window's foot: the buttons, then the line about the values shown, which takes
+// no room while it says nothing, then the progress line, which keeps the room of one line.
+struct Footed : core::Window {
+    explicit Footed(core::Host& h)
+        : core::Window(h, "frmFooted", "Footed", core::WindowKind::Child) {
+        lblProgress.setKeepsRoom(true);
+    }
+    core::TextBox txt1{*this, "txt1"};
+    core::CommandButton cmdRead{*this, "cmdRead", "&Read"};
+    core::Notice lblValues{*this, "lblValues"};
+    core::Notice lblProgress{*this, "lblProgress"};
+};
+
+constexpr ui::Place kFootedTable[] = {
+    {"txt1", "", 0, 0},
+    {"cmdRead", "", 1, 0},
+    {"lblValues", "", 2, 0},
+    {"lblProgress", "", 3, 0},
+};
+
+TEST_F(WindowViewTest, AnEmptyNoticeTakesNoRoomButTheProgressLineKeepsOne) {
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(900, 700);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const ui::Layout layout{"frmFooted", kFootedTable};
+    core::FakeHost fake;
+    Footed f(fake);
+    ui::WindowView view(f, &layout, area);
+    view.show();
+    QWidget* sub = view.topLevel();
+    // the window refits when its caption changes (the configuration windows' clock)
+    int tick = 0;
+    auto refit = [&] {
+        f.setCaption("Footed " + std::to_string(++tick));
+        QApplication::processEvents();
+    };
+    refit();
+    const int empty = sub->height();
+    const int readTop = view.widget("cmdRead")->y();
+
+    // No gap for the values line: the progress line's row follows the buttons' at once.
+    QWidget* progress = view.widget("lblProgress");
+    auto* grid = qobject_cast<QGridLayout*>(progress->parentWidget()->layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(progress->y(),
+              view.widget("cmdRead")->geometry().bottom() + 1 + grid->verticalSpacing());
+
+    // The progress line speaks in the room it kept: nothing moves, the window keeps its size.
+    f.lblProgress.show("Reading 2 of 4", core::Notice::Tone::Busy);
+    refit();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_GE(progress->height(), progress->minimumSizeHint().height());
+    EXPECT_EQ(sub->height(), empty);
+    EXPECT_EQ(view.widget("cmdRead")->y(), readTop);
+    f.lblProgress.hide();
+    refit();
+    EXPECT_EQ(sub->height(), empty);
+
+    // The values line takes a line while it speaks, and gives it back.
+    f.lblValues.show("Reader empty — showing the last values read from serial 12345 at 14:02",
+                     core::Notice::Tone::Warning);
+    refit();
+    EXPECT_GT(sub->height(), empty);
+    EXPECT_EQ(view.widget("cmdRead")->y(), readTop);
+    f.lblValues.hide();
+    refit();
+    EXPECT_EQ(sub->height(), empty);
 }
 
 TEST_F(WindowViewTest, AChildWindowLargerThanTheAreaFitsItAndScrolls) {

@@ -727,8 +727,13 @@ QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
             c.setListIndex(row);
         }
     });
-    QObject::connect(l, &QListWidget::currentRowChanged, guard_.get(), [&c](int row) {
-        if (row != c.listIndex())
+    // A line chosen by a key or the mouse. The focus arriving by Tab only makes the first line
+    // current, unselected: that is no choice (it would click the list, and a legend would hide
+    // as it is reached).
+    QObject::connect(l, &QListWidget::itemSelectionChanged, guard_.get(), [&c, l] {
+        const QList<QListWidgetItem*> chosen = l->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : l->row(chosen.front());
+        if (row >= 0 && row != c.listIndex())
             c.setListIndex(row);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, guard_.get(), [&c] {

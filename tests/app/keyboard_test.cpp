@@ -1,6 +1,6 @@
-// The KEL-20/30 window driven by the keyboard alone, in the real program on the simulator:
-// Tab walks the controls in the order they are seen, each option group is one Tab stop with the
-// arrow keys inside, the text boxes answer the access keys of their labels.
+// The two configuration windows driven by the keyboard alone, in the real program on the
+// simulator: Tab walks the controls in the order they are seen, each option group is one Tab stop
+// with the arrow keys inside, the text boxes answer the access keys of their labels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,8 +56,10 @@ class KeyboardTest : public testing::Test {
         EXPECT_TRUE(program->start());
         ui::QtHost& host = program->host();
         const double end = host.now() + 15;
-        auto& w = program->config22();
-        while (!(program->state().DosimeterPresent && w.ReadKEL.enabled()) && host.now() < end)
+        const core::CommandButton& read = family == sim::Family::Kel20
+                                              ? program->config20().ReadKEL
+                                              : program->config22().ReadKEL;
+        while (!(program->state().DosimeterPresent && read.enabled()) && host.now() < end)
             host.processEvents(0.05);
         EXPECT_TRUE(program->state().DosimeterPresent);
         QWidget* frame = host.widget(program->shell().mainWindow());
@@ -199,6 +201,134 @@ TEST_F(KeyboardTest, TabArrowsAndAccessKeysReachEveryControlOfTheKel2030Window) 
     printWalk("Tab in System mode");
 
     // Every control that can be used in either mode was reached by a key.
+    std::set<std::string> missing;
+    for (const std::string& name : usable(top)) {
+        if (!reached_.count(name))
+            missing.insert(name);
+    }
+    EXPECT_TRUE(missing.empty()) << "not reached: " << *missing.begin();
+}
+
+TEST_F(KeyboardTest, TabArrowsAndAccessKeysReachEveryControlOfTheKel20Window) {
+    auto program = startWith(sim::Family::Kel20);
+    ui::QtHost& host = program->host();
+    auto& w = program->config20();
+    QWidget* top = host.widget(w);
+    ASSERT_NE(top, nullptr);
+    const auto focusOn = [&](const char* name) {
+        top->findChild<QWidget*>(name)->setFocus(Qt::TabFocusReason);
+    };
+
+    // Access keys: the serial number (open in factory mode); the coefficient and the test
+    // result are shown only, so their keys do not move the focus.
+    focusOn("Cancel");
+    EXPECT_EQ(press(Qt::Key_N, "Alt+N", Qt::AltModifier), "txtSerial");
+    EXPECT_EQ(press(Qt::Key_L, "Alt+L", Qt::AltModifier), "txtSerial");
+    EXPECT_EQ(press(Qt::Key_U, "Alt+U", Qt::AltModifier), "txtSerial");
+    printWalk("KEL-20, access keys (factory mode)");
+
+    // Tab from the serial number round the window, in the order it is seen: the left column
+    // (identity, default display, button functions), the alarms in the middle, units, chirp and
+    // quick configuration on the right, then the buttons. Each option group is one stop, at its
+    // selected option: 1 mSv, 100 µSv/h, Sv, Chirp / 0.1 µSv as the dosimeter was read.
+    const std::vector<std::string> round = tabRound();
+    printWalk("KEL-20, Tab from txtSerial (dosimeter read)");
+    const std::vector<std::string> expected = {
+        "Check1",       "Check2",       "chkButton",  "chkDoseClear", "chkBatterytest",
+        "chkSwitch",    "chkChirp",     "chkDisplay", "chkDoseAlarm", "chkDoseRateAlarm",
+        "Option4",      "Option11",     "optSv",      "chkChirp_on",  "optChrp1",
+        "chkQuick_0",   "chkQuick_1",   "chkQuick_2", "chkQuick_3",   "ReadKEL",
+        "Okei",         "cmdResetDose", "cmdPrint",   "cmdFF",        "cmdCertificate",
+        "cmdCalibrate", "Cancel",
+    };
+    EXPECT_EQ(round, expected);
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "Cancel");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "cmdCalibrate");
+
+    // Space on a check box is its click, rules included.
+    focusOn("chkDoseRateAlarm");
+    ASSERT_TRUE(w.chkDoseAlarm.checked());
+    EXPECT_EQ(press(Qt::Key_Space, "Space"), "chkDoseRateAlarm");
+    EXPECT_TRUE(w.chkDoseRateAlarm.checked());
+    EXPECT_FALSE(w.chkDoseAlarm.checked());
+
+    // The arrows inside the alarm groups select, round the end; Custom shows its box and unit
+    // list, which Tab then reaches before the next group.
+    focusOn("Option4");
+    for (const char* next :
+         {"Option5", "Option6", "Option7", "Option8", "Option1", "Option2", "Option3", "Option4"}) {
+        EXPECT_EQ(press(Qt::Key_Down, "Down"), next);
+    }
+    for (const char* next : {"Option3", "Option2", "Option1", "Option8"})
+        EXPECT_EQ(press(Qt::Key_Up, "Up"), next);
+    EXPECT_TRUE(w.Option8.value());
+    EXPECT_TRUE(w.txtDoseAlarm.visible());
+    EXPECT_EQ(press(Qt::Key_Right, "Right"), "Option1");
+    EXPECT_FALSE(w.txtDoseAlarm.visible());  // a fixed level hides the custom box again
+    EXPECT_EQ(press(Qt::Key_Left, "Left"), "Option8");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "txtDoseAlarm");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "listDA");
+    EXPECT_EQ(w.listDA.listIndex(), 0);  // reaching the list chooses nothing
+    EXPECT_EQ(press(Qt::Key_Down, "Down"), "listDA");
+    EXPECT_EQ(w.listDA.listIndex(), 1);  // mSv
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "Option11");
+    for (const char* next : {"Option12", "Option13", "Option14", "Option15", "Option16", "Option9",
+                             "Option10", "Option11"}) {
+        EXPECT_EQ(press(Qt::Key_Right, "Right"), next);
+    }
+    for (const char* next : {"Option10", "Option9", "Option16"})
+        EXPECT_EQ(press(Qt::Key_Left, "Left"), next);
+    EXPECT_TRUE(w.txtDoseRateAlarm.visible());
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "txtDoseRateAlarm");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "listDRA");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "optSv");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "listDRA");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "txtDoseRateAlarm");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "Option16");  // entered at its selection
+
+    // The units: an arrow is a click, the captions and lists follow.
+    focusOn("optSv");
+    EXPECT_EQ(press(Qt::Key_Down, "Down"), "optR");
+    EXPECT_EQ(w.lblUnit.caption(), "mR");
+    EXPECT_EQ(w.listDA.items().front(), "mR");
+    EXPECT_EQ(press(Qt::Key_Up, "Up"), "optSv");
+    EXPECT_EQ(w.lblUnit.caption(), "µSv");
+    // The chirp rate, round the end.
+    focusOn("optChrp1");
+    for (const char* next : {"optChrp2", "optChrp3", "optChrp4", "optChrp0", "optChrp1"})
+        EXPECT_EQ(press(Qt::Key_Right, "Right"), next);
+    printWalk("KEL-20, Space, arrows in the option groups, custom levels");
+
+    // The error legend, once shown by a click on "Errors:", is a stop in the left column.
+    w.Label9.click();
+    ASSERT_TRUE(w.lstErrors.visible());
+    focusOn("txtSerial");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "lstErrors");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "Check1");
+    EXPECT_FALSE(w.lstErrors.visible());  // and leaving it hides it
+
+    // With the reader empty D&efine... comes back, between the quick types and the buttons.
+    program->reader()->remove();
+    const double end = host.now() + 5;
+    while (!w.cmdDefine.enabled() && host.now() < end)
+        host.processEvents(0.05);
+    ASSERT_TRUE(w.cmdDefine.enabled());
+    focusOn("chkQuick_3");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdDefine");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "ReadKEL");
+    printWalk("KEL-20, error legend shown, then reader empty");
+
+    // Alt+F is the main window's File menu: the menu's access key comes first, FF is reached by
+    // Tab (both captions stay as they are).
+    focusOn("cmdPrint");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->metaObject()->className(), "QMenu");
+    menu->close();
+    QApplication::processEvents();
+
+    // Every control that can be used was reached by a key.
     std::set<std::string> missing;
     for (const std::string& name : usable(top)) {
         if (!reached_.count(name))

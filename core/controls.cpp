@@ -209,6 +209,12 @@ void ListBox::addItem(std::string s) {
     notify();
 }
 
+void ListBox::setItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    listIndex_ = -1;
+    notify();
+}
+
 void ListBox::clear() {
     items_.clear();
     listIndex_ = -1;

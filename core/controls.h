@@ -227,6 +227,8 @@ class ListBox : public Control {
     using Control::Control;
     const std::vector<std::string>& items() const { return items_; }
     void addItem(std::string s);
+    // All items at once (one change for the view); the list index goes.
+    void setItems(std::vector<std::string> items);
     void clear();
     int listIndex() const { return listIndex_; }
     void setListIndex(int i);

@@ -22,6 +22,17 @@ class FakeHost : public Host {
     void processEvents(double maxWaitSeconds = 0) override;
     Answer message(const Message& m) override;
     void beep() override { ++beeps; }
+    std::string preference(const std::string& key) override {
+        auto it = preferences.find(key);
+        return it == preferences.end() ? std::string() : it->second;
+    }
+    void setPreference(const std::string& key, const std::string& value) override {
+        preferences[key] = value;
+    }
+    std::string chooseFileToWrite(const std::string& title, const std::string&) override {
+        fileDialogs.push_back(title);
+        return fileToWrite;
+    }
     void showHelp(const std::string& page, bool search) override {
         helpShown.push_back({page, search});
     }
@@ -44,6 +55,9 @@ class FakeHost : public Host {
     std::deque<Answer> answers;
     std::vector<Message> messages;
     int beeps = 0;
+    std::map<std::string, std::string> preferences;  // the user's settings, by key
+    std::string fileToWrite;                         // the save dialog's answer ("" cancels)
+    std::vector<std::string> fileDialogs;            // titles of the save dialogs shown
     struct HelpShown {
         std::string page;
         bool search = false;

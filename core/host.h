@@ -71,7 +71,18 @@ class Host {
                                           const std::string& /*suggested*/) {
         return {};
     }
+    // The same for a file that the save replaces whole: the dialog asks before an existing file
+    // is chosen.
+    virtual std::string chooseFileToReplace(const std::string& title,
+                                            const std::string& suggested) {
+        return chooseFileToWrite(title, suggested);
+    }
     virtual void beep() = 0;
+    // The operator's own preferences (whether the log pane is open), kept between runs in the
+    // user's settings, never in the working folder. "" for a key never set; a host without a
+    // store remembers nothing.
+    virtual std::string preference(const std::string& /*key*/) { return {}; }
+    virtual void setPreference(const std::string& /*key*/, const std::string& /*value*/) {}
     // Shows a page of the operator's manual ("index.html") in the help browser; with `search`
     // the browser opens ready for a word to look for. A host without a manual shows nothing.
     virtual void showHelp(const std::string& /*page*/, bool /*search*/) {}

@@ -5,16 +5,19 @@
 
 #include "core/controls.h"
 #include "core/window.h"
+#include "device/event_log.h"
 #include "link/link.h"
 #include "link/link_observer.h"
 
 namespace shell {
 
 // frmMain: the frame that holds the child windows, its menus and the two status boxes that show
-// the last frame sent and the last reply received.
+// the last frame sent and the last reply received. Beside them lblLog opens and closes the pane
+// that lists the session's event log in words; the pane is closed until the operator opens it,
+// and stays as the operator left it from one run to the next.
 class MainWindow : public core::Window, public comm::LinkObserver {
   public:
-    MainWindow(core::Host& host, comm::Link& link);
+    MainWindow(core::Host& host, comm::Link& link, device::EventLog& log);
     ~MainWindow() override;
 
     core::MenuItem mnuFile{*this, "mnuFile", "&File"};
@@ -34,6 +37,22 @@ class MainWindow : public core::Window, public comm::LinkObserver {
 
     core::StatusBox picStatusbar1{*this, "picStatusbar1"};
     core::StatusBox picStatusbar2{*this, "picStatusbar2"};
+    core::Label lblLog{*this, "lblLog", ""};
+
+    // The log pane: the entries, newest last, with Save and Clear. The frame's visibility is the
+    // pane's: the view shows the controls after it in the pane.
+    core::Frame fraLog{*this, "fraLog", "Log"};
+    core::ListBox lstLog{*this, "lstLog"};
+    core::CommandButton cmdLogSave{*this, "cmdLogSave", "Save..."};
+    core::CommandButton cmdLogClear{*this, "cmdLogClear", "Clear"};
+
+    // The user preference that keeps the pane open ("open") or closed between runs.
+    static constexpr const char* kLogPanePreference = "mainWindow/logPane";
+    bool logOpen() const { return fraLog.visible(); }
+    void setLogOpen(bool open);
+    // Save...: the log's text into a file the operator chooses, replacing it whole; a failed
+    // save beeps, says why and leaves the file as it was.
+    void saveLog();
 
     // Runs when the main window closes, after the port is closed: the program ends.
     std::function<void()> onClosed;
@@ -50,7 +69,11 @@ class MainWindow : public core::Window, public comm::LinkObserver {
     void onUnload() override;
 
   private:
+    void showPane(bool open);
+    void showLog();
+
     comm::Link& link_;
+    device::EventLog& log_;
 };
 
 }  // namespace shell

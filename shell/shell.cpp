@@ -23,7 +23,7 @@ Shell::Shell(core::Host& host, device::Session& session, device::Registry& regis
       link_(session.link()),
       registry_(registry),
       dir_(std::move(dir)),
-      main_(std::make_unique<MainWindow>(host, link_)),
+      main_(std::make_unique<MainWindow>(host, link_, session.eventLog())),
       about_(std::make_unique<AboutWindow>(host)),
       confirm_(std::make_unique<ConfirmWindow>(host, state_)),
       settings_(std::make_unique<SettingsWindow>(host, state_, dir_)),

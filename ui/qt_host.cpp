@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 
@@ -214,6 +215,32 @@ std::string QtHost::chooseFileToWrite(const std::string& title, const std::strin
                                                       QString::fromStdString(suggested), QString(),
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     return path.toStdString();
+}
+
+std::string QtHost::chooseFileToReplace(const std::string& title, const std::string& suggested) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    return QFileDialog::getSaveFileName(parent, QString::fromStdString(title),
+                                        QString::fromStdString(suggested))
+        .toStdString();
+}
+
+namespace {
+// The user's settings of the program, whatever the application's name says.
+QSettings userSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tkv3-80"),
+                     QStringLiteral("tkv3-80"));
+}
+}  // namespace
+
+std::string QtHost::preference(const std::string& key) {
+    return userSettings().value(QString::fromStdString(key)).toString().toStdString();
+}
+
+void QtHost::setPreference(const std::string& key, const std::string& value) {
+    QSettings settings = userSettings();
+    settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
 }
 
 void QtHost::beep() {

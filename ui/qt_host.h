@@ -36,7 +36,13 @@ class QtHost final : public core::Host {
     void updateWindows() override;
     core::Answer message(const core::Message& m) override;
     std::string chooseFileToWrite(const std::string& title, const std::string& suggested) override;
+    std::string chooseFileToReplace(const std::string& title,
+                                    const std::string& suggested) override;
     void beep() override;
+    // In the user's settings of the program (QSettings: on Linux
+    // ~/.config/tkv3-80/tkv3-80.conf), never in the working folder.
+    std::string preference(const std::string& key) override;
+    void setPreference(const std::string& key, const std::string& value) override;
     void showHelp(const std::string& page, bool search) override;
     void setBusyCursor(bool busy) override;
     core::TimerId startTimer(int intervalMs, std::function<void()> tick) override;

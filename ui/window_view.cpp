@@ -24,8 +24,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -235,9 +237,15 @@ WindowView::WindowView(core::Window& w, const Layout* layout, QMdiArea* area)
     switch (w.kind()) {
         case core::WindowKind::Main: {
             auto* mw = new QMainWindow;
-            mdi_ = new QMdiArea(mw);
+            // the child-window area, and under it the main window's pane when it has one
+            split_ = new QSplitter(Qt::Vertical, mw);
+            split_->setObjectName(QStringLiteral("mainSplitter"));
+            split_->setChildrenCollapsible(false);
+            mdi_ = new QMdiArea(split_);
             mdi_->setObjectName(QStringLiteral("mdiArea"));
-            mw->setCentralWidget(mdi_);
+            split_->addWidget(mdi_);
+            split_->setStretchFactor(0, 1);
+            mw->setCentralWidget(split_);
             menuBar_ = mw->menuBar();
             status_ = new QWidget(mw);
             status_->setObjectName(QStringLiteral("statusArea"));
@@ -710,9 +718,14 @@ QWidget* WindowView::bindListBox(core::ListBox& c, QWidget* parent) {
             same = l->item(i)->text() == q(c.items()[static_cast<size_t>(i)]);
         }
         if (!same) {
+            // a list scrolled to its end (a log) stays there as lines are added
+            const QScrollBar* bar = l->verticalScrollBar();
+            const bool atEnd = bar->value() >= bar->maximum();
             l->clear();
             for (const std::string& s : c.items())
                 l->addItem(q(s));
+            if (atEnd)
+                l->scrollToBottom();
         }
         l->setCurrentRow(c.listIndex());
         l->setEnabled(c.enabled());
@@ -807,10 +820,7 @@ void WindowView::arrange() {
             rest.push_back(c);
     }
     if (w_.kind() == core::WindowKind::Main) {
-        // The main window shows its status boxes (and anything else it has) in the bottom row.
-        auto* row = static_cast<QHBoxLayout*>(status_->layout());
-        for (core::Control* c : rest)
-            row->addWidget(widget(c->name()), 1);
+        arrangeMain(rest);
         return;
     }
     if (layout_)
@@ -819,6 +829,47 @@ void WindowView::arrange() {
     arrangeAuto(grid, grid->rowCount(), rest);
     bindAccessKeys();
     orderTabs();
+}
+
+// The main window shows its status boxes and labels in the bottom row. A frame and the controls
+// after it form a pane under the child-window area, shown while the frame is visible: its lists
+// fill it, its buttons stand in a row beneath them.
+void WindowView::arrangeMain(const std::vector<core::Control*>& controls) {
+    auto* row = static_cast<QHBoxLayout*>(status_->layout());
+    QGridLayout* pane = nullptr;
+    QHBoxLayout* buttons = nullptr;
+    for (core::Control* c : controls) {
+        QWidget* w = widget(c->name());
+        if (!pane && dynamic_cast<core::Frame*>(c)) {
+            split_->addWidget(w);
+            split_->setStretchFactor(1, 0);
+            pane = static_cast<QGridLayout*>(w->layout());
+            auto* panel = new QWidget(w);
+            buttons = new QHBoxLayout(panel);
+            buttons->setContentsMargins(0, 0, 0, 0);
+            buttons->addStretch(1);
+            pane->addWidget(panel, 1, 0);
+            continue;
+        }
+        if (!pane) {
+            const auto* label = dynamic_cast<const core::Label*>(c);
+            if (label && label->onClick)
+                w->setCursor(Qt::PointingHandCursor);  // a label that acts as a switch
+            row->addWidget(w, label ? 0 : 1);
+            continue;
+        }
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            // as tall as the pane, however many lines it holds
+            list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+            list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            list->setMinimumHeight(5 * list->fontMetrics().height());
+            list->setParent(pane->parentWidget());
+            pane->addWidget(list, 0, 0);
+        } else {
+            w->setParent(buttons->parentWidget());
+            buttons->addWidget(w);
+        }
+    }
 }
 
 void WindowView::bindAccessKeys() {

@@ -19,6 +19,7 @@ class QGridLayout;
 class QLayout;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -85,6 +86,7 @@ class WindowView {
     void watch(core::Control& c, std::function<void()> refresh);
 
     void arrange();
+    void arrangeMain(const std::vector<core::Control*>& controls);
     void arrangeTable(std::vector<core::Control*>& rest);
     void arrangeAuto(QGridLayout* grid, int row, std::vector<core::Control*> controls);
     void bindAccessKeys();
@@ -116,6 +118,7 @@ class WindowView {
     QWidget* body_ = nullptr;        // the controls
     QWidget* status_ = nullptr;      // Main: the status boxes
     QMdiArea* mdi_ = nullptr;
+    QSplitter* split_ = nullptr;  // Main: the child-window area over the pane
     QMenuBar* menuBar_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, QMenu*, std::less<>> menus_;

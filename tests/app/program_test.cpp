@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -322,6 +324,60 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030
     // Exit from the menu ends the program.
     frame->findChild<QAction*>("mnuExit")->trigger();
     EXPECT_FALSE(program.shell().mainWindow().loaded());
+}
+
+// The log pane under the child-window area: closed at the first start, opened by its label in
+// the status row, and open again at the next start (the user's settings, kept apart from the
+// working folder).
+TEST_F(ProgramTest, TheLogPaneOpensByItsLabelAndStaysOpenAtTheNextStart) {
+    dir.write("TKV3_80.INI", kSettings);
+    const auto parts = [](ui::QtHost& host, core::Window& main) {
+        QWidget* frame = host.widget(main);
+        return std::make_tuple(frame->findChild<QLabel*>("lblLog"),
+                               frame->findChild<QGroupBox*>("fraLog"),
+                               frame->findChild<QListWidget*>("lstLog"));
+    };
+    {
+        app::Program program(simulating(std::nullopt), dir.str());
+        ASSERT_TRUE(program.start());
+        ui::QtHost& host = program.host();
+        const auto [label, pane, list] = parts(host, program.shell().mainWindow());
+        ASSERT_TRUE(label && pane && list);
+        EXPECT_FALSE(pane->isVisible());
+        EXPECT_EQ(label->text(), "Log ▸");
+        QApplication::processEvents();
+        const int areaClosed = host.mdiArea()->height();
+
+        QTest::mouseClick(label, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(pane->isVisible());
+        EXPECT_EQ(label->text(), "Log ▾");
+        // under the child-window area, which gives it room
+        EXPECT_GT(pane->mapTo(host.widget(program.shell().mainWindow()), QPoint(0, 0)).y(),
+                  host.mdiArea()->geometry().bottom());
+        EXPECT_LT(host.mdiArea()->height(), areaClosed);
+
+        program.session().eventLog().add("Dosimeter 12345 (KEL-22/32) read");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_TRUE(list->item(0)->text().endsWith("  Dosimeter 12345 (KEL-22/32) read"));
+        host.widget(program.shell().mainWindow())->findChild<QAction*>("mnuExit")->trigger();
+    }
+    {
+        app::Program program(simulating(std::nullopt), dir.str());
+        ASSERT_TRUE(program.start());
+        const auto [label, pane, list] = parts(program.host(), program.shell().mainWindow());
+        ASSERT_TRUE(label && pane && list);
+        EXPECT_TRUE(pane->isVisible());
+        EXPECT_EQ(list->count(), 0);  // a new run, a new log
+        // closed again for the tests that follow
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_FALSE(pane->isVisible());
+        program.host()
+            .widget(program.shell().mainWindow())
+            ->findChild<QAction*>("mnuExit")
+            ->trigger();
+    }
+    EXPECT_EQ(dir.read("TKV3_80.INI"), kSettings);
 }
 
 TEST_F(ProgramTest, InsertDosimeterOpensTheKel20WindowForAKel20) {

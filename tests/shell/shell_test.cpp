@@ -190,6 +190,84 @@ TEST_F(MainWindowTest, ClosingTheMainWindowClosesThePortAndEndsTheProgram) {
     EXPECT_EQ(ended, 1);
 }
 
+// The log pane: closed at first, opened and closed by its label, remembered in the user's
+// preferences (a main window made later opens as the last one was left).
+TEST_F(MainWindowTest, LogPaneIsClosedUntilOpenedAndRemembered) {
+    auto& main = shell.mainWindow();
+    EXPECT_FALSE(main.logOpen());
+    EXPECT_FALSE(main.fraLog.visible());
+    EXPECT_EQ(main.lblLog.caption(), "Log ▸");
+    EXPECT_TRUE(host.preferences.empty());
+    main.lblLog.click();
+    EXPECT_TRUE(main.fraLog.visible());
+    EXPECT_EQ(main.lblLog.caption(), "Log ▾");
+    EXPECT_EQ(host.preferences[shell::MainWindow::kLogPanePreference], "open");
+    {
+        shell::MainWindow next(host, link, session.eventLog());
+        EXPECT_TRUE(next.logOpen());
+        next.lblLog.click();
+        EXPECT_FALSE(next.logOpen());
+    }
+    shell::MainWindow last(host, link, session.eventLog());
+    EXPECT_FALSE(last.logOpen());
+    EXPECT_EQ(host.preferences[shell::MainWindow::kLogPanePreference], "closed");
+    // nothing of it in the working folder
+    EXPECT_EQ(dir.read("TKV3_80.INI"), "COM3\r\nLaser\r\ncert.txt\r\n");
+}
+
+TEST_F(MainWindowTest, LogPaneListsSavesAndClearsTheLog) {
+    auto& main = shell.mainWindow();
+    device::EventLog& log = session.eventLog();
+    log.add("Dosimeter 12345 (KEL-22/32) read");
+    port.dsrLine = false;  // "INSERT DOSIMETER" waits meanwhile
+    host.advance(2.0);
+    log.add("Write: 9 commands, verified");
+    ASSERT_EQ(main.lstLog.items().size(), 2u);
+    EXPECT_EQ(main.lstLog.items()[1], device::LogLine(log.entries()[1]));
+    EXPECT_EQ(main.lstLog.items()[1].substr(8), "  Write: 9 commands, verified");
+
+    // cancelled: nothing written
+    main.cmdLogSave.click();
+    EXPECT_EQ(host.fileDialogs, std::vector<std::string>{"Save Log"});
+    host.fileToWrite = dir.file("log.txt");
+    dir.write("log.txt", "older log\n");
+    main.cmdLogSave.click();
+    const std::string saved = dir.read("log.txt");
+    EXPECT_EQ(saved, log.text());
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2);
+    EXPECT_EQ(host.beeps, 0);
+    EXPECT_TRUE(host.messages.empty());
+
+    // a folder that does not exist: the beep and the reason
+    host.fileToWrite = dir.file("nowhere/log.txt");
+    main.cmdLogSave.click();
+    EXPECT_EQ(host.beeps, 1);
+    ASSERT_NE(lastMessage(), nullptr);
+    EXPECT_EQ(lastMessage()->title, "** ERROR **");
+    EXPECT_EQ(lastMessage()->icon, core::Icon::Critical);
+    EXPECT_EQ(lastMessage()->text.rfind(
+                  "The log could not be saved to " + dir.file("nowhere/log.txt"), 0),
+              0u);
+
+    main.cmdLogClear.click();
+    EXPECT_TRUE(main.lstLog.items().empty());
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(dir.read("log.txt"), saved);  // a clear leaves the saved file alone
+}
+
+TEST_F(MainWindowTest, FailedLogSaveKeepsTheOldFile) {
+    session.eventLog().add("new");
+    // the file exists; its temporary neighbour's name is too long to be made
+    const std::string name(250, 'l');
+    dir.write(name, "old\n");
+    host.fileToWrite = dir.file(name);
+    shell.mainWindow().cmdLogSave.click();
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(dir.read(name), "old\n");
+    EXPECT_EQ(dir.entries(), 3);  // settings, password and the old log: no temporary left
+}
+
 TEST_F(MainWindowTest, AboutShowsItsTextsModally) {
     std::string description;
     host.onModal["frmAbout"] = [&](core::Window& w) {

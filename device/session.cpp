@@ -27,8 +27,10 @@ Session::~Session() {
 }
 
 std::optional<Family> Session::DetectDosimeter() {
-    if (!ReaderReady())
+    if (!ReaderReady()) {
+        wrongType_ = false;
         return std::nullopt;
+    }
     std::optional<Family> found = detect();
     if (!found)
         nextDetection_ = host_.now() + kDetectionSpacing;
@@ -53,6 +55,7 @@ std::optional<Family> Session::detect() {
     state_.CmdString = "!";
     acknowledge();
     const std::optional<Family> family = IdentifiedFamily(id.reply);
+    wrongType_ = !family;
     if (!family) {
         // the refusal returns at every detection until the dosimeter is taken out
         log_.addOnce("Dosimeter of a type this program does not serve");
@@ -114,6 +117,7 @@ void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
         state_.CmdString = "?";
         state_.ReplyString.clear();
         state_.DosimeterPresent = false;
+        wrongType_ = false;
         if (identified_) {
             log_.add(readSerial_.empty() ? std::string("Dosimeter removed")
                                          : "Dosimeter " + readSerial_ + " removed");
@@ -129,7 +133,9 @@ void Session::pollPresence(Family family, const PresenceHandlers& handlers) {
     if (state_.DosimeterPresent || conversing() || !detectionDue())
         return;
     Conversation conversation(*this);
-    progress(Activity::Identifying);
+    // the wrong-type dosimeter still in the reader is not news: its line stays as it is
+    if (!wrongType_)
+        progress(Activity::Identifying);
     const std::optional<Family> found = DetectDosimeter();
     if (!found)
         return;

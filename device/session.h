@@ -61,6 +61,10 @@ class Session {
     // polls wait for it, so that with a reader that holds DSR and does not answer, the windows
     // take the operator's input for a second between detections.
     bool detectionDue() const { return host_.now() >= nextDetection_; }
+    // The dosimeter in the reader is of a type the program does not serve: its refusal has been
+    // shown, and returns at every detection until it is taken out. The polls identify it again
+    // without saying "Identifying…" each time.
+    bool wrongTypeInReader() const { return wrongType_; }
 
     // Frames `command` into CmdString and exchanges it; the reply is handed back and kept in
     // ReplyString.
@@ -138,6 +142,7 @@ class Session {
     int conversations_ = 0;
     ProgressListener* progressListener_ = nullptr;
     double nextDetection_ = 0;         // host time from which the polls detect again
+    bool wrongType_ = false;           // see wrongTypeInReader()
     std::optional<Progress> current_;  // what the running conversation does
     bool identified_ = false;          // a window's poll identified the dosimeter now in the reader
     bool readLogged_ = false;          // and the window read it

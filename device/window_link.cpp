@@ -105,6 +105,11 @@ void WindowLink::progressed(const Progress& p) {
 }
 
 void WindowLink::conversationEnded() {
+    // said once, and kept through the detections that show its box again until it is out
+    if (session_.wrongTypeInReader()) {
+        lblProgress.show(kWrongTypeLine, core::Notice::Tone::Warning);
+        return;
+    }
     if (outcome_.empty()) {
         lblProgress.hide();
         return;

@@ -22,8 +22,8 @@ namespace device {
 //
 // It also gives the window two lines that tell the operator in words what is going on:
 // lblProgress, what the running conversation is doing and how far it got (then the outcome of
-// the last write), and lblValues, which marks the values shown as old while they are not those
-// of a dosimeter in the reader.
+// the last write, or that the dosimeter in the reader is of a wrong type), and lblValues, which
+// marks the values shown as old while they are not those of a dosimeter in the reader.
 class WindowLink : public ProgressListener {
   public:
     // In the order they are disabled: Read, Write, Close, Print, FF, Certificate, Calibrate,
@@ -100,6 +100,9 @@ class WindowLink : public ProgressListener {
     bool outcomeGood_ = false;
     Progress lastWrite_{Activity::Writing, 0, 0};  // the last command of the running write
 };
+
+// lblProgress while a dosimeter of a type the program does not serve sits in the reader.
+inline constexpr const char* kWrongTypeLine = "Wrong dosimeter type — remove it from the reader";
 
 // A configuration window's caption date and time: "dd.mm.yyyy hh:mm:ss".
 std::string GeneralDate(const core::DateTime& t);

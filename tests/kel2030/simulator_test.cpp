@@ -14,6 +14,7 @@
 #include "link/link.h"
 #include "sim/reader.h"
 #include "sim/sim_port.h"
+#include "tests/core/notice_log.h"
 #include "tests/shell/temp_dir.h"
 
 namespace kel2030::testing {
@@ -383,6 +384,38 @@ TEST_F(SimulatorTest, EventLogTellsWhatHappenedInWords) {
     // stamped with the local time of day
     for (const device::LogEntry& e : session.eventLog().entries())
         EXPECT_EQ(e.time.size(), 8u) << e.time;
+}
+
+// A dosimeter of a type the program does not serve: its box comes back at every detection until
+// it is taken out, while the status line says once what is going on instead of flashing
+// "Identifying…" at each detection.
+TEST_F(SimulatorTest, AWrongTypeDosimeterGetsItsBoxAtEachDetectionAndOneSteadyLine) {
+    open();
+    core::Notice& line = core::testing::NoticeNamed(window, "lblProgress");
+    std::vector<std::string> captions;
+    core::testing::LogCaptions(line, captions);
+    reader->insert(sim::Family::WrongType);
+    host.advance(8.0);
+    ASSERT_GE(host.messages.size(), 3u);
+    for (const core::Message& m : host.messages) {
+        EXPECT_EQ(m.text, "Wrong Dosimeter Type, Remove Dosimeter !");
+        EXPECT_EQ(m.title, "ERROR");
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Identifying…", device::kWrongTypeLine}));
+    EXPECT_EQ(line.tone(), core::Notice::Tone::Warning);
+    EXPECT_FALSE(state.DosimeterPresent);
+
+    // out: the line goes; a dosimeter the program serves is identified and read as ever
+    reader->remove();
+    host.advance(1.0);
+    EXPECT_EQ(line.caption(), "");
+    const size_t boxes = host.messages.size();
+    captions.clear();
+    insert(sim::Family::Kel2030);
+    EXPECT_EQ(host.messages.size(), boxes);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Identifying…");
+    EXPECT_EQ(captions.back(), "");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class SimPanel : public core::Window {
 
     core::Label lblSlot{*this, "lblSlot", ""};
     core::Frame fraInsert{*this, "fraInsert", "Insert dosimeter"};
-    core::CommandButton cmdInsert0{*this, "cmdInsert", "KEL-&20", 0};
+    core::CommandButton cmdInsert0{*this, "cmdInsert", "KEL-2&0", 0};
     core::CommandButton cmdInsert1{*this, "cmdInsert", "KEL-20/&30", 1};
     core::CommandButton cmdInsert2{*this, "cmdInsert", "KEL-22/3&2", 2};
     core::CommandButton cmdInsert3{*this, "cmdInsert", "&Wrong type (3.51)", 3};

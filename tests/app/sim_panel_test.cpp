@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <string>
+
 #include "core/fake_host.h"
 
 namespace {
@@ -75,6 +79,30 @@ TEST_F(SimPanelTest, ReinsertPutsBackTheDosimeterTakenOutWithWhatWasWrittenToIt)
     EXPECT_EQ(reader->dosimeter()->family, sim::Family::Kel2030);
     EXPECT_EQ(reader->dosimeter()->dose, 0U);
     EXPECT_FALSE(panel.cmdReinsert.enabled());
+}
+
+// Alt+key presses the button at once: no two buttons or boxes of the panel share a key ("&&" is
+// a plain "&").
+TEST_F(SimPanelTest, EveryAccessKeyOfThePanelIsItsOwn) {
+    std::map<char, std::string> owner;
+    for (const core::Control* c : panel.controls()) {
+        std::string caption;
+        if (const auto* b = dynamic_cast<const core::CommandButton*>(c))
+            caption = b->caption();
+        else if (const auto* k = dynamic_cast<const core::CheckBox*>(c))
+            caption = k->caption();
+        for (size_t i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != '&')
+                continue;
+            if (caption[i + 1] != '&') {
+                const auto key =
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+                const auto [at, added] = owner.emplace(key, caption);
+                EXPECT_TRUE(added) << key << ": " << at->second << " and " << caption;
+            }
+            ++i;
+        }
+    }
 }
 
 TEST_F(SimPanelTest, FaultButtonsArmTheReaderForTheCountTyped) {

@@ -66,6 +66,7 @@ Program::Program(Options options, std::string dir)
     config22_->setCalibration(*calibration_);
     config20_->setCalibration(*calibration_);
     output_ = std::make_unique<reports::Output>(*host_, state_);
+    output_->onOutput = [this](const std::string& what) { session_->eventLog().add(what); };
 #ifdef TKV_WITH_CUPS
     spooler_ = std::make_unique<reports::cups::CupsSpooler>();
     output_->setSpooler(spooler_.get());

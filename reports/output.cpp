@@ -147,12 +147,24 @@ core::Message PrinterNotFoundMessage(const std::string& printer) {
 }
 
 bool Output::PrintOutput(const std::string& text) {
-    const std::string& setting = state_.PrinterName;
-    if (setting.starts_with(kFilePrefix))
-        return appendFile(setting.substr(kFilePrefix.size()), text);
-    if (setting.starts_with(kPdfPrefix))
-        return printPdf(setting.substr(kPdfPrefix.size()), text);
-    return RawPrint(text);
+    const std::string setting = state_.PrinterName;
+    bool done = false;
+    std::string where;
+    if (setting.starts_with(kFilePrefix)) {
+        where = "appended to " + setting.substr(kFilePrefix.size());
+        done = appendFile(setting.substr(kFilePrefix.size()), text);
+    } else if (setting.starts_with(kPdfPrefix)) {
+        where = "added to " + setting.substr(kPdfPrefix.size());
+        done = printPdf(setting.substr(kPdfPrefix.size()), text);
+    } else {
+        where = (text == "\f" ? "sent to " : "printed on ") + setting;
+        done = RawPrint(text);
+    }
+    if (onOutput) {
+        const std::string what = text == "\f" ? "Form feed" : "Report";
+        onOutput(done ? what + " " + where : what + " failed: " + setting);
+    }
+    return done;
 }
 
 bool Output::RawPrint(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,10 @@ class Output {
 
     void setSpooler(Spooler* s) { spooler_ = s; }
     void setPdfRenderer(PdfRenderer* r) { pdf_ = r; }
+
+    // Told in words what each PrintOutput did, for the event log: "Report printed on office",
+    // "Form feed appended to report.txt", "Report failed: PDF:out.pdf".
+    std::function<void(const std::string&)> onOutput;
 
     // "File:path": `text` and CR LF appended to the file; "PDF:path": the same appended to the
     // text beside the PDF ("path.txt"), and the PDF drawn again from it; otherwise RawPrint. A

@@ -26,6 +26,8 @@ if [ ! -x "$program" ]; then
 fi
 
 work=$(mktemp -d)
+# settings of the user's own (the log pane open, say) stay out of the pictures
+export XDG_CONFIG_HOME=$work/config
 xvfb_pid=
 app_pid=
 cleanup() {

@@ -60,6 +60,38 @@ TEST_F(OutputTest, FileDestinationsAppendTheTextAndALineEnd) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(OutputTest, EachOutputIsToldInWords) {
+    std::vector<std::string> told;
+    output.onOutput = [&](const std::string& t) { told.push_back(t); };
+    const struct {
+        std::string setting;
+        const char* text;
+    } cases[] = {
+        {"File:" + dir.file("out.txt"), "REPORT"},
+        {"File:" + dir.file("out.txt"), "\f"},
+        {"PDF:" + dir.file("out.pdf"), "REPORT"},
+        {"office", "REPORT"},
+        {"office", "\f"},
+        {"File:" + dir.file("no-folder/out.txt"), "REPORT"},
+    };
+    for (const auto& c : cases) {
+        state.PrinterName = c.setting;
+        output.PrintOutput(c.text);
+    }
+    spooler.answer = reports::SpoolStatus::NotFound;
+    state.PrinterName = "gone";
+    output.PrintOutput("REPORT");
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Report appended to " + dir.file("out.txt"),
+                        "Form feed appended to " + dir.file("out.txt"),
+                        "Report added to " + dir.file("out.pdf"),
+                        "Report printed on office",
+                        "Form feed sent to office",
+                        "Report failed: File:" + dir.file("no-folder/out.txt"),
+                        "Report failed: gone",
+                    }));
+}
+
 TEST_F(OutputTest, TheFilePathIsTakenAsWritten) {
     // a blank after the prefix belongs to the name
     state.PrinterName = "File: out.txt";

@@ -26,15 +26,31 @@ namespace {
 constexpr int kWidth = 960;  // pixels; the screenshots in the pages are up to about 900 wide
 constexpr int kHeight = 760;
 
-// The windows F1 can be pressed in (the frame and its child windows) and their pages.
+// The windows F1 can be pressed in (the frame, its child windows and the dialogs) and their
+// pages; the About box has none of its own.
 struct WindowPage {
     std::string_view window;
     const char* page;
 };
 constexpr WindowPage kWindowPages[] = {
-    {"frmMain", "main-window.html"},  {"frmInsert", "main-window.html"},
-    {"frmFound", "main-window.html"}, {"frmConfig22", "kel2030.html"},
-    {"frmConfig20", "kel20.html"},    {"frmDefConfig", "quick-defaults.html"},
+    {"frmMain", "main-window.html"},
+    {"frmInsert", "main-window.html"},
+    {"frmFound", "main-window.html"},
+    {"frmConfig22", "kel2030.html"},
+    {"frmConfig20", "kel20.html"},
+    {"frmDefConfig", "quick-defaults.html"},
+    {"frmSettings", "settings.html"},
+    {"frmCheckPassword", "passwords.html"},
+    {"frmpassword", "passwords.html"},
+    {"frmConfirm", "kel2030.html"},  // Reset Dose in the KEL-20/30 window
+    {"frmCalibrate", "calibration.html"},
+    {"frmCalibMsg", "calibration.html"},
+    {"frmDefSet1", "presets.html"},
+    {"frmDefSet2", "presets.html"},
+    {"frmDefSet3", "presets.html"},
+    {"frmDefSet4", "presets.html"},
+    {"frmDefSet5", "presets.html"},
+    {"frmSimulator", "simulator.html"},
 };
 
 QString titleOf(const QTextDocument& doc, const QString& file) {

@@ -247,6 +247,17 @@ void QtHost::beep() {
     QApplication::beep();
 }
 
+namespace {
+
+// F1 in `window` (a shortcut named "helpKey") runs `open`.
+void AddHelpKey(QWidget* window, std::function<void()> open) {
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, window);
+    f1->setObjectName(QStringLiteral("helpKey"));
+    QObject::connect(f1, &QShortcut::activated, f1, std::move(open));
+}
+
+}  // namespace
+
 void QtHost::helpForActiveWindow() {
     std::string name = mainWindow_ ? mainWindow_->name() : std::string();
     const QMdiArea* area = mdiArea();
@@ -306,10 +317,8 @@ void QtHost::windowLoaded(core::Window& w) {
     view->onCloseRequested = [&w] { w.unload(); };
     if (w.kind() == core::WindowKind::Main) {
         mainWindow_ = &w;
-        // F1 reaches the frame and its child windows; the modal dialogs would lock the help out
-        auto* f1 = new QShortcut(QKeySequence::HelpContents, view->topLevel());
-        f1->setObjectName(QStringLiteral("helpKey"));
-        QObject::connect(f1, &QShortcut::activated, f1, [this] { helpForActiveWindow(); });
+        // F1 in the frame: the page of the child window in use, else the frame's
+        AddHelpKey(view->topLevel(), [this] { helpForActiveWindow(); });
         view->onSubWindowActivated = [this](QMdiSubWindow* s) {
             for (auto& [win, v] : views_) {
                 if (v->topLevel() == s) {
@@ -318,6 +327,11 @@ void QtHost::windowLoaded(core::Window& w) {
                 }
             }
         };
+    }
+    if (w.kind() == core::WindowKind::Dialog) {
+        // F1 in a dialog: its own page, in a window the dialog does not block
+        AddHelpKey(view->topLevel(),
+                   [this, page = HelpPageOf(w.name()).toStdString()] { showHelp(page, false); });
     }
     views_[&w] = std::move(view);
     // A child window shows itself once its load handler has run.
@@ -342,9 +356,11 @@ void QtHost::windowShown(core::Window& w, bool modal) {
     if (!v)
         return;
     const bool first = !v->everShown();
+    // Modal to the frame that owns the dialog: the help browser and the simulator panel stay
+    // usable. A dialog shown before there is a frame (the first run's settings) blocks no other
+    // window, as the only others then are those two.
     if (modal)
-        v->topLevel()->setWindowModality(v->topLevel()->parentWidget() ? Qt::WindowModal
-                                                                       : Qt::ApplicationModal);
+        v->topLevel()->setWindowModality(Qt::WindowModal);
     v->show();
     if (first || w.kind() == core::WindowKind::Child)
         activate(w);

@@ -14,9 +14,11 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/controls.h"
@@ -173,14 +175,38 @@ struct Child : core::Window {
     core::CommandButton Cancel{*this, "Cancel", "&Close"};
 };
 
+// A settings dialog whose Cancel is pressed by Escape.
+struct Settings : core::Window {
+    explicit Settings(core::Host& h)
+        : core::Window(h, "frmSettings", "TKV-3/80 Settings", core::WindowKind::Dialog) {
+        setCancelButton(&cmdCancel);
+        cmdCancel.onClick = [this] { unload(); };
+    }
+    core::TextBox txtPort{*this, "txtPort"};
+    core::CommandButton cmdCancel{*this, "cmdCancel", "&Cancel"};
+};
+
 TEST(HelpManual, EachWindowF1ReachesHasItsPage) {
     const struct {
         const char* window;
         const char* page;
     } cases[] = {
-        {"frmMain", "main-window.html"},         {"frmInsert", "main-window.html"},
-        {"frmConfig22", "kel2030.html"},         {"frmConfig20", "kel20.html"},
-        {"frmDefConfig", "quick-defaults.html"}, {"frmNone", "index.html"},
+        {"frmMain", "main-window.html"},
+        {"frmInsert", "main-window.html"},
+        {"frmConfig22", "kel2030.html"},
+        {"frmConfig20", "kel20.html"},
+        {"frmDefConfig", "quick-defaults.html"},
+        {"frmSettings", "settings.html"},
+        {"frmCheckPassword", "passwords.html"},
+        {"frmpassword", "passwords.html"},
+        {"frmConfirm", "kel2030.html"},
+        {"frmCalibrate", "calibration.html"},
+        {"frmCalibMsg", "calibration.html"},
+        {"frmDefSet1", "presets.html"},
+        {"frmDefSet5", "presets.html"},
+        {"frmSimulator", "simulator.html"},
+        {"frmAbout", "index.html"},
+        {"frmNone", "index.html"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -210,6 +236,47 @@ TEST_F(HelpBrowserTest, F1InTheMainWindowOpensThePageOfTheChildWindowInUse) {
               ui::ManualUrl(QStringLiteral("kel2030.html")));
     config.unload();
     main.unload();
+}
+
+// F1 in a modal dialog opens the dialog's page, and the help browser takes the keyboard while
+// the dialog waits; Escape still closes the dialog. With the frame shown and before there is one
+// (the first run's settings).
+TEST_F(HelpBrowserTest, F1InAModalDialogOpensItsPageInABrowserThatTakesInputMeanwhile) {
+    for (const bool withFrame : {true, false}) {
+        SCOPED_TRACE(withFrame ? "with the frame" : "before the frame");
+        Frame main(host);
+        if (withFrame)
+            main.show();
+        Settings settings(host);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+            ui::HelpBrowser* help = host.helpBrowser();
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->browser()->source(), ui::ManualUrl(QStringLiteral("settings.html")));
+            // typed into the browser's window, as the operator's keys arrive
+            help->searchBox()->setFocus();
+            for (const char c : std::string("password"))
+                QTest::keyClick(help->window()->windowHandle(), c);
+            EXPECT_EQ(help->searchBox()->text(), QStringLiteral("password"));
+            EXPECT_GT(help->results()->count(), 0);
+            EXPECT_TRUE(settings.loaded());
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            checked = true;
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        });
+        settings.show(true);
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(settings.loaded());
+        if (main.loaded())
+            main.unload();
+        host.releaseViews();
+    }
 }
 
 }  // namespace

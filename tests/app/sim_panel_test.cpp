@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/fake_host.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -81,10 +82,14 @@ TEST_F(SimPanelTest, ReinsertPutsBackTheDosimeterTakenOutWithWhatWasWrittenToIt)
     EXPECT_FALSE(panel.cmdReinsert.enabled());
 }
 
-// Alt+key presses the button at once: no two buttons or boxes of the panel share a key ("&&" is
-// a plain "&").
+// Alt+key presses the button or moves to the box at once: no two controls of the panel share a
+// key ("&&" is a plain "&").
 TEST_F(SimPanelTest, EveryAccessKeyOfThePanelIsItsOwn) {
     std::map<char, std::string> owner;
+    const ui::Layout* layout = ui::findLayout(panel.name());
+    ASSERT_NE(layout, nullptr);
+    for (const ui::AccessKey& k : layout->keys)
+        owner.emplace(k.key, std::string(k.label));
     for (const core::Control* c : panel.controls()) {
         std::string caption;
         if (const auto* b = dynamic_cast<const core::CommandButton*>(c))

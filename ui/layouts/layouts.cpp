@@ -19,7 +19,7 @@ constexpr Layout kLayouts[] = {
     {"frmpassword", layouts::kFrmpassword, layouts::kFrmpasswordKeys},
     {"frmInsert", layouts::kFrmInsert},
     {"frmAbout", layouts::kFrmAbout},
-    {"frmSimulator", layouts::kFrmSimulator},
+    {"frmSimulator", layouts::kFrmSimulator, layouts::kFrmSimulatorKeys},
     {"frmConfig22", layouts::kFrmConfig22, layouts::kFrmConfig22Keys},
     {"frmConfig20", layouts::kFrmConfig20, layouts::kFrmConfig20Keys},
     {"frmDefConfig", layouts::kFrmDefConfig},

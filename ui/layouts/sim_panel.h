@@ -32,4 +32,8 @@ inline constexpr Place kFrmSimulator[] = {
     {"lblFaults", "", 3, 0},
 };
 
+inline constexpr AccessKey kFrmSimulatorKeys[] = {
+    {"lblCount", "txtCount", 'N'},  // Lines
+};
+
 }  // namespace ui::layouts

@@ -827,8 +827,31 @@ void WindowView::arrange() {
         arrangeTable(rest);
     auto* grid = static_cast<QGridLayout*>(body_->layout());
     arrangeAuto(grid, grid->rowCount(), rest);
+    pinNotices();
     bindAccessKeys();
     orderTabs();
+}
+
+// The notices of a window's body (what the window is doing, whose values it shows) sit under its
+// scrolling content, as wide as the window, in the order they were placed: in view however the
+// content is scrolled.
+void WindowView::pinNotices() {
+    for (core::Control* c : w_.controls()) {
+        QWidget* w = widget(c->name());
+        if (!dynamic_cast<core::Notice*>(c) || !w || w->parentWidget() != body_)
+            continue;
+        if (!notices_) {
+            notices_ = new QWidget(page_);
+            notices_->setObjectName(QStringLiteral("notices"));
+            auto* strip = new QVBoxLayout(notices_);
+            const QMargins m = body_->layout()->contentsMargins();
+            strip->setContentsMargins(m.left(), 0, m.right(), m.bottom());
+            page_->layout()->addWidget(notices_);
+        }
+        body_->layout()->removeWidget(w);
+        w->setParent(notices_);
+        notices_->layout()->addWidget(w);
+    }
 }
 
 // The main window shows its status boxes and labels in the bottom row. A frame and the controls
@@ -1058,6 +1081,11 @@ void WindowView::fitSize() {
     const QSize area = clip_->size().expandedTo(client);
     body_->setGeometry(0, 0, area.width(), bodyHeight_ > 0 ? bodyHeight_ : area.height());
     scroll_->updateGeometry();
+    if (notices_) {
+        // a notice shown or hidden just now counts at once
+        notices_->layout()->invalidate();
+        notices_->updateGeometry();
+    }
     // The window is fitted to its content when first shown, when the logic gives it another
     // size, and when the content changes while the operator has left the window as fitted.
     const bool operatorSized = !fittedTop_.isEmpty() && top_->size() != fittedTop_;

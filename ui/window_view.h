@@ -89,6 +89,7 @@ class WindowView {
     void arrangeMain(const std::vector<core::Control*>& controls);
     void arrangeTable(std::vector<core::Control*>& rest);
     void arrangeAuto(QGridLayout* grid, int row, std::vector<core::Control*> controls);
+    void pinNotices();
     void bindAccessKeys();
     void orderTabs();
     void applyWindowState();
@@ -115,6 +116,7 @@ class WindowView {
     QWidget* page_ = nullptr;        // menu bar + scroll area
     QScrollArea* scroll_ = nullptr;  // scrolls the clip box when the screen is too small for it
     QWidget* clip_ = nullptr;        // shows the body, cut at the window's height
+    QWidget* notices_ = nullptr;     // the body's notices, under the scrolling content
     QWidget* body_ = nullptr;        // the controls
     QWidget* status_ = nullptr;      // Main: the status boxes
     QMdiArea* mdi_ = nullptr;

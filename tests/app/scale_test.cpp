@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -44,18 +45,29 @@ std::vector<Shown> shownControls(const core::Window& w, const ui::WindowView& vi
     return out;
 }
 
+// The scrolling content a widget is part of, or the window for one outside it (the notices).
+QWidget* regionOf(QWidget* w, QWidget* top) {
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(p))
+            return scroll->widget();
+    }
+    return top;
+}
+
 // No two controls overlap (a frame holds its own), and every caption has the room it needs.
 void expectLaidOut(const core::Window& w, const ui::WindowView& view) {
     const std::vector<Shown> shown = shownControls(w, view);
     QWidget* top = view.topLevel();
     for (size_t i = 0; i < shown.size(); ++i) {
         const Shown& a = shown[i];
-        const QRect ra(a.widget->mapTo(top, QPoint(0, 0)), a.widget->size());
+        QWidget* region = regionOf(a.widget, top);
+        const QRect ra(a.widget->mapTo(region, QPoint(0, 0)), a.widget->size());
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Shown& b = shown[j];
-            if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget))
+            if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget) ||
+                regionOf(b.widget, top) != region)
                 continue;
-            const QRect rb(b.widget->mapTo(top, QPoint(0, 0)), b.widget->size());
+            const QRect rb(b.widget->mapTo(region, QPoint(0, 0)), b.widget->size());
             EXPECT_FALSE(ra.intersects(rb)) << w.name() << ": " << a.name << " overlaps " << b.name;
         }
         if (qobject_cast<QLabel*>(a.widget) || qobject_cast<QAbstractButton*>(a.widget)) {
@@ -127,9 +139,32 @@ void ExpectFitsAndScrolls(app::Program& program, core::Window& w) {
     auto* scroll = sub->findChild<QScrollArea*>("scroll");
     ASSERT_NE(scroll, nullptr);
     for (const Shown& s : shownControls(w, view)) {
-        scroll->ensureWidgetVisible(s.widget, 0, 0);
+        if (!scroll->widget()->isAncestorOf(s.widget)) {
+            // the notices under the content: always in view
+            const QRect r(s.widget->mapTo(sub, QPoint(0, 0)), s.widget->size());
+            EXPECT_TRUE(sub->rect().contains(r)) << s.name << " is outside the window";
+            continue;
+        }
+        // the whole control (a text box alone would bring only its cursor into view)
+        const QRect c(s.widget->mapTo(scroll->widget(), QPoint(0, 0)), s.widget->size());
+        scroll->ensureVisible(c.center().x(), c.center().y(), c.width() / 2 + 1,
+                              c.height() / 2 + 1);
         const QRect r(s.widget->mapTo(scroll->viewport(), QPoint(0, 0)), s.widget->size());
         EXPECT_TRUE(scroll->viewport()->rect().contains(r)) << s.name << " cannot be scrolled to";
+    }
+    // What the window is doing and whose values it shows stay in view wherever it is scrolled.
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QRect seen(scroll->viewport()->mapTo(sub, QPoint(0, 0)), scroll->viewport()->size());
+    for (const char* name : {"lblValues", "lblProgress"}) {
+        QWidget* notice = view.widget(name);
+        if (!notice || !notice->isVisible())
+            continue;
+        const QRect r(notice->mapTo(sub, QPoint(0, 0)), notice->size());
+        EXPECT_TRUE(sub->rect().contains(r)) << name << " is outside the window";
+        if (scroll->isAncestorOf(notice)) {
+            EXPECT_TRUE(seen.contains(r)) << name << " is scrolled out of view";
+        }
     }
 }
 
@@ -151,6 +186,13 @@ TEST_F(ScaleTest, TheKel2030WindowFitsTheMainWindowAndScrollsToEveryControl) {
     ASSERT_TRUE(program.start());
     auto& w = program.config22();
     ASSERT_TRUE(WaitUntilRead(program, w.ReadKEL));
+    // the reader emptied: the values shown are marked as old, a line more under the content
+    program.reader()->remove();
+    ui::QtHost& host = program.host();
+    const double end = host.now() + 5;
+    while (program.state().DosimeterPresent && host.now() < end)
+        host.processEvents(0.05);
+    ASSERT_TRUE(host.view(w)->widget("lblValues")->isVisible());
     ExpectFitsAndScrolls(program, w);
 }
 

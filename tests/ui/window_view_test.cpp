@@ -544,8 +544,9 @@ TEST_F(WindowViewTest, TabFollowsTheTableAndAccessKeysFocusTheirBoxes) {
     EXPECT_EQ(QApplication::focusWidget(), view.widget("Okei"));
 }
 
-// A configuration window's foot: the buttons, then the line about the values shown, which takes
-// no room while it says nothing, then the progress line, which keeps the room of one line.
+// A configuration window's foot: the buttons, then, under the scrolling content, the line about
+// the values shown, which takes no room while it says nothing, and the progress line, which keeps
+// the room of one line.
 struct Footed : core::Window {
     explicit Footed(core::Host& h)
         : core::Window(h, "frmFooted", "Footed", core::WindowKind::Child) {
@@ -587,12 +588,11 @@ TEST_F(WindowViewTest, AnEmptyNoticeTakesNoRoomButTheProgressLineKeepsOne) {
     const int empty = sub->height();
     const int readTop = view.widget("cmdRead")->y();
 
-    // No gap for the values line: the progress line's row follows the buttons' at once.
+    // The notices sit under the scrolling content, in view however it is scrolled; no gap for
+    // the values line: the progress line comes first.
     QWidget* progress = view.widget("lblProgress");
-    auto* grid = qobject_cast<QGridLayout*>(progress->parentWidget()->layout());
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(progress->y(),
-              view.widget("cmdRead")->geometry().bottom() + 1 + grid->verticalSpacing());
+    EXPECT_FALSE(sub->findChild<QScrollArea*>("scroll")->isAncestorOf(progress));
+    EXPECT_EQ(progress->y(), progress->parentWidget()->layout()->contentsMargins().top());
 
     // The progress line speaks in the room it kept: nothing moves, the window keeps its size.
     f.lblProgress.show("Reading 2 of 4", core::Notice::Tone::Busy);

@@ -111,7 +111,8 @@ inline constexpr Place kFrmConfig20[] = {
     {"cmdCalibrate", "buttons", 0, 6},
     {"Cancel", "buttons", 0, 7},
 
-    // what is going on, in words: whose values are shown, what the conversation is doing
+    // what is going on, in words: whose values are shown, what the conversation is doing (the
+    // view keeps these notices under the scrolling content)
     {"lblValues", "", 2, 0, 3},
     {"lblProgress", "", 3, 0, 3},
 };

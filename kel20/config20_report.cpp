@@ -86,7 +86,9 @@ void Config20Window::FormFeed() {
 
 void Config20Window::Certificate() {
     // a failed append leaves the window locked until the dosimeter is taken out
-    if (reports::WriteCertificate(host(), state_, reports::CertificateType::Kel20, txtSerial.text(),
+    if (output_ == nullptr)
+        return;
+    if (output_->WriteCertificate(reports::CertificateType::Kel20, txtSerial.text(),
                                   [this] { lockForReport(); }))
         unlockAfterReport();
 }

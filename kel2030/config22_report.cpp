@@ -87,8 +87,10 @@ void Config22Window::FormFeed() {
 
 void Config22Window::Certificate() {
     // a failed append leaves the window locked until the dosimeter is taken out
-    if (reports::WriteCertificate(host(), state_, reports::CertificateType::Kel2030,
-                                  txtSerial.text(), [this] { lockForReport(); }))
+    if (output_ == nullptr)
+        return;
+    if (output_->WriteCertificate(reports::CertificateType::Kel2030, txtSerial.text(),
+                                  [this] { lockForReport(); }))
         unlockAfterReport();
 }
 

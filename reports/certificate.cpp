@@ -53,20 +53,4 @@ FileError AppendCertificate(const std::string& path, const std::string& lines) {
     });
 }
 
-bool WriteCertificate(core::Host& host, const core::SharedState& state, CertificateType type,
-                      std::string_view serial, const std::function<void()>& lock) {
-    if (state.CalibrationCoefficientText.empty() || serial.empty())
-        return false;
-    const core::Message question{"Write Calibration Certificate ?", "Confirm", core::Icon::Question,
-                                 core::Buttons::YesNo, 2};
-    if (host.message(question) != core::Answer::Yes)
-        return false;
-    lock();
-    const std::string lines =
-        CertificateLines(type, serial, state.CalibrationCoefficientText, host.localTime());
-    if (const FileError e = AppendCertificate(state.CertFileName, lines); e)
-        return ReportFileError(host, state.CertFileName, e);  // the file is as it was
-    return true;
-}
-
 }  // namespace reports

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/host.h"
-#include "core/shared_state.h"
 #include "reports/append.h"
 
 namespace reports {
@@ -30,12 +28,5 @@ std::string CertificateDate(const core::DateTime& t);
 
 // Appends one certificate (its page control and lines) to the file `path`, all or nothing.
 FileError AppendCertificate(const std::string& path, const std::string& lines);
-
-// The certificate button of a configuration window: with a coefficient read and a serial shown,
-// asks "Write Calibration Certificate ?" (No the default) and on Yes runs `lock`, then appends
-// the certificate to the certificate file. True when it was written; a failed append is
-// reported and gives false, and the window stays locked until the dosimeter is taken out.
-bool WriteCertificate(core::Host& host, const core::SharedState& state, CertificateType type,
-                      std::string_view serial, const std::function<void()>& lock);
 
 }  // namespace reports

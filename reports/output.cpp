@@ -167,6 +167,28 @@ bool Output::PrintOutput(const std::string& text) {
     return done;
 }
 
+bool Output::WriteCertificate(CertificateType type, std::string_view serial,
+                              const std::function<void()>& lock) {
+    if (state_.CalibrationCoefficientText.empty() || serial.empty())
+        return false;
+    const core::Message question{"Write Calibration Certificate ?", "Confirm", core::Icon::Question,
+                                 core::Buttons::YesNo, 2};
+    if (host_.message(question) != core::Answer::Yes)
+        return false;
+    lock();
+    const std::string path = state_.CertFileName;
+    const std::string lines =
+        CertificateLines(type, serial, state_.CalibrationCoefficientText, host_.localTime());
+    const FileError e = AppendCertificate(path, lines);
+    if (e)
+        ReportFileError(host_, path, e);  // the file is as it was
+    if (onOutput) {
+        onOutput(e ? "Certificate failed: " + path
+                   : "Certificate for " + std::string(serial) + " appended to " + path);
+    }
+    return !e;
+}
+
 bool Output::RawPrint(const std::string& text) {
     const std::string& printer = state_.PrinterName;
     if (spooler_ == nullptr) {

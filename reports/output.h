@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/shared_state.h"
 #include "reports/append.h"
+#include "reports/certificate.h"
 #include "reports/spooler.h"
 
 namespace reports {
@@ -57,7 +58,8 @@ core::Message FileErrorMessage(const std::string& path, const FileError& e);
 // result.
 bool ReportFileError(core::Host& host, const std::string& path, const FileError& e);
 
-// The output step of the printouts and the form feed. The text is the program's (UTF-8).
+// The output step of the printouts, the form feed and the certificate. The text is the
+// program's (UTF-8).
 class Output {
   public:
     Output(core::Host& host, const core::SharedState& state) : host_(host), state_(state) {}
@@ -65,8 +67,9 @@ class Output {
     void setSpooler(Spooler* s) { spooler_ = s; }
     void setPdfRenderer(PdfRenderer* r) { pdf_ = r; }
 
-    // Told in words what each PrintOutput did, for the event log: "Report printed on office",
-    // "Form feed appended to report.txt", "Report failed: PDF:out.pdf".
+    // Told in words what each PrintOutput and WriteCertificate did, for the event log: "Report
+    // printed on office", "Form feed appended to report.txt", "Report failed: PDF:out.pdf",
+    // "Certificate for 12345 appended to certificates.txt", "Certificate failed: CERT.TXT".
     std::function<void(const std::string&)> onOutput;
 
     // "File:path": `text` and CR LF appended to the file; "PDF:path": the same appended to the
@@ -75,6 +78,14 @@ class Output {
     bool PrintOutput(const std::string& text);
     // One raw spooler document of `text` on the printer the setting names.
     bool RawPrint(const std::string& text);
+
+    // The certificate button of a configuration window: with a coefficient read and a serial
+    // shown, asks "Write Calibration Certificate ?" (No the default) and on Yes runs `lock`, then
+    // appends the certificate to the certificate file. True when it was written; a failed append
+    // is reported and gives false, and the window stays locked until the dosimeter is taken out.
+    // No, or nothing to certify, leaves no word for the log.
+    bool WriteCertificate(CertificateType type, std::string_view serial,
+                          const std::function<void()>& lock);
 
     // What a PDF destination keeps beside the PDF: the text its pages are drawn from.
     static std::string PdfTextPath(const std::string& pdfPath) { return pdfPath + ".txt"; }

@@ -92,6 +92,39 @@ TEST_F(OutputTest, EachOutputIsToldInWords) {
                     }));
 }
 
+TEST_F(OutputTest, ACertificateIsToldInWordsButNotWhenTheOperatorSaysNo) {
+    std::vector<std::string> told;
+    output.onOutput = [&](const std::string& t) { told.push_back(t); };
+    int locks = 0;
+    const auto lock = [&] { ++locks; };
+    state.CalibrationCoefficientText = "1.023";
+    state.CertFileName = dir.file("certificates.txt");
+    const struct {
+        core::Answer answer;
+        std::string file;
+        bool written;
+    } cases[] = {
+        {core::Answer::No, dir.file("certificates.txt"), false},
+        {core::Answer::Yes, dir.file("certificates.txt"), true},
+        {core::Answer::Yes, dir.path(), false},  // a folder: "Error 75"
+    };
+    for (const auto& c : cases) {
+        state.CertFileName = c.file;
+        host.answers = {c.answer};
+        EXPECT_EQ(output.WriteCertificate(reports::CertificateType::Kel2030, "12345", lock),
+                  c.written);
+    }
+    // nothing to certify: no question, no word
+    EXPECT_FALSE(output.WriteCertificate(reports::CertificateType::Kel20, "", lock));
+    EXPECT_EQ(locks, 2);
+    EXPECT_TRUE(dir.read("certificates.txt").find("SERIAL NUMBER : 2612345\r\n") !=
+                std::string::npos);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Certificate for 12345 appended to " + dir.file("certificates.txt"),
+                        "Certificate failed: " + dir.path(),
+                    }));
+}
+
 TEST_F(OutputTest, TheFilePathIsTakenAsWritten) {
     // a blank after the prefix belongs to the name
     state.PrinterName = "File: out.txt";

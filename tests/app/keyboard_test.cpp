@@ -3,6 +3,7 @@
 // with the arrow keys inside, the text boxes answer the access keys of their labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,23 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Tab round the KEL-20/30 window from its serial number (Stand Alone, factory mode, serial
+// unlocked): identity, counters, alarms, the option groups (one stop each, at the selected
+// option), settings, buttons.
+const std::vector<std::string> kKel2030Round = {
+    "txtGM",         "txtWork",      "TxtID",
+    "txtMemo",       "txtAl_0",      "txtDral",
+    "txtTimerAl",    "chkDoseAlarm", "chkDoseRateAlarm",
+    "optStandAlone", "optSv",        "OptState_0",
+    "chkChirp_on",   "optChrp0",     "Check1",
+    "Check2",        "Check3",       "chkButton",
+    "chkAlarmAck",   "chkDoseClear", "chkBatterytest",
+    "chkSwitch",     "chkChirp",     "chkDisplay",
+    "ReadKEL",       "Okei",         "cmdResetDose",
+    "cmdPrint",      "cmdFF",        "cmdCertificate",
+    "cmdCalibrate",  "Cancel",
+};
 
 class KeyboardTest : public testing::Test {
   protected:
@@ -83,12 +101,12 @@ class KeyboardTest : public testing::Test {
         return now;
     }
 
-    // Tab until the focus comes back to where it started; the names in order.
-    std::vector<std::string> tabRound() {
+    // Tab (or Shift+Tab) until the focus comes back to where it started; the names in order.
+    std::vector<std::string> tabRound(Qt::Key key = Qt::Key_Tab) {
         const std::string start = focused();
         std::vector<std::string> seen;
         for (int i = 0; i < 80; ++i) {
-            const std::string now = press(Qt::Key_Tab, "Tab");
+            const std::string now = press(key, key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
             if (now == start)
                 return seen;
             seen.push_back(now);
@@ -151,20 +169,7 @@ TEST_F(KeyboardTest, TabArrowsAndAccessKeysReachEveryControlOfTheKel2030Window) 
     // alarms, the option groups (one stop each, at the selected option), settings, buttons.
     const std::vector<std::string> round = tabRound();
     printWalk("Tab from txtSerial (Stand Alone)");
-    const std::vector<std::string> expected = {
-        "txtGM",         "txtWork",      "TxtID",
-        "txtMemo",       "txtAl_0",      "txtDral",
-        "txtTimerAl",    "chkDoseAlarm", "chkDoseRateAlarm",
-        "optStandAlone", "optSv",        "OptState_0",
-        "chkChirp_on",   "optChrp0",     "Check1",
-        "Check2",        "Check3",       "chkButton",
-        "chkAlarmAck",   "chkDoseClear", "chkBatterytest",
-        "chkSwitch",     "chkChirp",     "chkDisplay",
-        "ReadKEL",       "Okei",         "cmdResetDose",
-        "cmdPrint",      "cmdFF",        "cmdCertificate",
-        "cmdCalibrate",  "Cancel",
-    };
-    EXPECT_EQ(round, expected);
+    EXPECT_EQ(round, kKel2030Round);
     // Shift+Tab goes back the same way.
     EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "Cancel");
     EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "cmdCalibrate");
@@ -335,6 +340,47 @@ TEST_F(KeyboardTest, TabArrowsAndAccessKeysReachEveryControlOfTheKel20Window) {
             missing.insert(name);
     }
     EXPECT_TRUE(missing.empty()) << "not reached: " << *missing.begin();
+}
+
+// With the log pane open under the child windows, Tab in a configuration window still goes round
+// that window alone. The pane is entered with the mouse: a click in the list, then Tab to its
+// buttons and on into the active window, whose round again leaves the pane out.
+TEST_F(KeyboardTest, TheLogPaneStaysOutOfTheWindowsTabRoundAndTabsToItsButtons) {
+    auto program = startWith(sim::Family::Kel2030);
+    ui::QtHost& host = program->host();
+    QWidget* top = host.widget(program->config22());
+    QWidget* frame = host.widget(program->shell().mainWindow());
+    QTest::mouseClick(frame->findChild<QLabel*>("lblLog"), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* list = frame->findChild<QListWidget*>("lstLog");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_GT(list->count(), 0);  // the detection and the read
+
+    top->findChild<QWidget*>("Cancel")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "JUV");  // the serial number unlocked
+    EXPECT_EQ(press(Qt::Key_N, "Alt+N", Qt::AltModifier), "txtSerial");
+    EXPECT_EQ(tabRound(), kKel2030Round);
+    std::vector<std::string> back = tabRound(Qt::Key_Backtab);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, kKel2030Round);
+    printWalk("Tab and Shift+Tab round the KEL-20/30 window, log pane open");
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(focused(), "lstLog");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdLogSave");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdLogClear");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "cmdLogSave");
+    EXPECT_EQ(press(Qt::Key_Backtab, "Shift+Tab"), "lstLog");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdLogSave");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdLogClear");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "txtSerial");  // on into the active window
+    EXPECT_EQ(tabRound(), kKel2030Round);
+    printWalk("the log pane by a click in its list");
+
+    // closed again for the tests that follow
+    QTest::mouseClick(frame->findChild<QLabel*>("lblLog"), Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
 }
 
 // Plays the user's part in the modal dialog named `name` each time it comes up.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the operator's manual (data/manual/*.png) again: runs the program on
 # its built-in reader simulator under a private Xvfb display, drives it with the keyboard (and
-# one mouse click for a child window's menu) through xdotool, and grabs each window with
-# ImageMagick's import, cropped to the window and reduced to 256 colours.
+# a few mouse clicks: a child window's menu, a preset's buttons, the log label) through xdotool,
+# and grabs each window with ImageMagick's import, cropped to the window and reduced to 256
+# colours.
 #
 #   scripts/make-manual-shots.sh [BUILD_DIR]
 #
@@ -205,5 +206,21 @@ shot_child quick-defaults.png
 # --- a dosimeter of a type the program does not serve ---
 start --simulate wrongtype
 shot_window "ERROR" msg-wrongtype.png
+
+# --- the log pane after a read and a write, opened by its label at the right of the status row
+# (the last run: the program remembers the pane open) ---
+start --simulate kel2030
+read_wait
+keys "TKV-3/80 for Windows" alt+w
+read_wait
+main=$(window "TKV-3/80 for Windows")
+xdotool windowsize --sync "$main" 980 860
+sleep 0.5
+read -r main_w main_h < <(xdotool getwindowgeometry "$main" |
+  awk '/Geometry/ { sub("x", " ", $2); print $2 }')
+xdotool mousemove --window "$main" $((main_w - 16)) $((main_h - 13)) click 1
+sleep 1
+import -window "$main" "$work/shot.png"
+save log-pane.png
 
 echo "done"

@@ -340,7 +340,7 @@ void QtHost::windowLoaded(core::Window& w) {
 }
 
 void QtHost::deferShow(core::Window& w) {
-    QTimer::singleShot(0, views_[&w]->topLevel(), [this, &w] {
+    QTimer::singleShot(0, queued_.get(), [this, &w] {
         WindowView* v = view(w);
         if (!v || v->everShown() || !w.loaded())
             return;

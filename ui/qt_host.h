@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QElapsedTimer>
+#include <QObject>
 
 #include "core/host.h"
 #include "core/window.h"
@@ -88,6 +89,9 @@ class QtHost final : public core::Host {
     const core::Window* mainWindow_ = nullptr;
     const core::Window* activeChild_ = nullptr;  // the child window last activated
     std::unique_ptr<HelpBrowser> help_;
+    // The receiver of the calls the host queues for itself: it goes with the host, and the calls
+    // still queued go with it (a window's own widget may outlive the host by a deferred delete).
+    std::unique_ptr<QObject> queued_ = std::make_unique<QObject>();
 };
 
 // Twips (1/1440 inch) to pixels of the primary screen, and back.

@@ -61,9 +61,18 @@ class Label : public Control {
             onClick();
     }
     std::function<void()> onClick;
+    // The label's tool tip ("" none).
+    const std::string& hint() const { return hint_; }
+    void setHint(std::string h) { hint_ = std::move(h); }
+    // A key ("Ctrl+L") that does the label's click from anywhere in its window; the view names it
+    // after the hint. Read when the view builds the window.
+    const std::string& shortcut() const { return shortcut_; }
+    void setShortcut(std::string key) { shortcut_ = std::move(key); }
 
   private:
     std::string caption_;
+    std::string hint_;
+    std::string shortcut_;
 };
 
 // A line of the window that tells the operator what is going on in words; the view shows it only
@@ -87,10 +96,19 @@ class Notice : public Label {
     bool keepsRoom_ = false;
 };
 
-// A frame groups controls visually; only its caption and visibility matter.
+// A frame groups controls visually; only its caption and visibility matter. A frame that forms a
+// pane the operator sizes (the main window's pane) also has the height the operator gave it.
 class Frame : public Label {
   public:
     using Label::Label;
+    // In twips; 0 = the view's own. The view reads it when it shows the pane, and sets it (then
+    // runs onResize) when the operator drags the pane's edge.
+    int height() const { return height_; }
+    void setHeight(int twips) { height_ = twips; }
+    std::function<void()> onResize;
+
+  private:
+    int height_ = 0;
 };
 
 // A picture box used as a one-line text status box.

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <string>
+
 #include "core/text_file.h"
 
 namespace shell {
@@ -12,6 +14,12 @@ MainWindow::MainWindow(core::Host& host, comm::Link& link, device::EventLog& log
     mnuHelpSearch.onClick = [this] { help(2); };
     link_.addObserver(this);
     lblLog.onClick = [this] { setLogOpen(!logOpen()); };
+    lblLog.setHint("Show or hide the log");
+    lblLog.setShortcut("Ctrl+L");
+    fraLog.setHeight(LogHeightFromPreference(host.preference(kLogHeightPreference)));
+    fraLog.onResize = [this] {
+        this->host().setPreference(kLogHeightPreference, std::to_string(fraLog.height()));
+    };
     cmdLogSave.onClick = [this] { saveLog(); };
     cmdLogClear.onClick = [this] { log_.clear(); };
     log_.onChanged = [this] { showLog(); };
@@ -23,6 +31,15 @@ MainWindow::MainWindow(core::Host& host, comm::Link& link, device::EventLog& log
 MainWindow::~MainWindow() {
     log_.onChanged = nullptr;
     link_.removeObserver(this);
+}
+
+int MainWindow::LogHeightFromPreference(const std::string& stored) {
+    constexpr int kMostTwips = 20 * 1440;  // taller than any screen
+    if (stored.empty() || stored.size() > 5 ||
+        stored.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int twips = std::stoi(stored);
+    return twips <= kMostTwips ? twips : 0;
 }
 
 void MainWindow::showPane(bool open) {

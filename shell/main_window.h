@@ -13,8 +13,9 @@ namespace shell {
 
 // frmMain: the frame that holds the child windows, its menus and the two status boxes that show
 // the last frame sent and the last reply received. Beside them lblLog opens and closes the pane
-// that lists the session's event log in words; the pane is closed until the operator opens it,
-// and stays as the operator left it from one run to the next.
+// that lists the session's event log in words (Ctrl+L from anywhere in the frame: opens it and
+// moves into it, or leaves and closes it); the pane is closed until the operator opens it, and
+// stays as the operator left it, open or closed and at its height, from one run to the next.
 class MainWindow : public core::Window, public comm::LinkObserver {
   public:
     MainWindow(core::Host& host, comm::Link& link, device::EventLog& log);
@@ -48,6 +49,12 @@ class MainWindow : public core::Window, public comm::LinkObserver {
 
     // The user preference that keeps the pane open ("open") or closed between runs.
     static constexpr const char* kLogPanePreference = "mainWindow/logPane";
+    // The one that keeps the pane's height (twips, as the operator dragged it) between runs; the
+    // view keeps the pane within the main window whatever it says.
+    static constexpr const char* kLogHeightPreference = "mainWindow/logPaneHeight";
+    // A stored height as the pane takes it: 0 (the view's own) for anything but a plain number of
+    // twips up to a screen's height.
+    static int LogHeightFromPreference(const std::string& stored);
     bool logOpen() const { return fraLog.visible(); }
     void setLogOpen(bool open);
     // Save...: the log's text into a file the operator chooses, replacing it whole; a failed

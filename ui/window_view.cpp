@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/qt_host.h"
@@ -442,6 +444,14 @@ QWidget* WindowView::bindControl(core::Control& c, QWidget* parent) {
 QWidget* WindowView::bindLabel(core::Label& c, QWidget* parent) {
     auto* l = new CaptionLabel(parent);
     l->setTextFormat(Qt::PlainText);
+    if (!c.hint().empty()) {
+        QString tip = q(c.hint());
+        if (!c.shortcut().empty())
+            tip += QStringLiteral(" (") +
+                   QKeySequence(q(c.shortcut())).toString(QKeySequence::NativeText) +
+                   QStringLiteral(")");
+        l->setToolTip(tip);
+    }
     watch(c, [&c, l] {
         l->setText(lines(c.caption()));
         l->setEnabled(c.enabled());
@@ -866,6 +876,9 @@ void WindowView::arrangeMain(const std::vector<core::Control*>& controls) {
         if (!pane && dynamic_cast<core::Frame*>(c)) {
             split_->addWidget(w);
             split_->setStretchFactor(1, 0);
+            pane_ = w;
+            paneFrame_ = static_cast<core::Frame*>(c);
+            bindPaneHeight();
             pane = static_cast<QGridLayout*>(w->layout());
             auto* panel = new QWidget(w);
             buttons = new QHBoxLayout(panel);
@@ -875,9 +888,16 @@ void WindowView::arrangeMain(const std::vector<core::Control*>& controls) {
             continue;
         }
         if (!pane) {
-            const auto* label = dynamic_cast<const core::Label*>(c);
+            auto* label = dynamic_cast<core::Label*>(c);
             if (label && label->onClick)
                 w->setCursor(Qt::PointingHandCursor);  // a label that acts as a switch
+            if (label && !label->shortcut().empty()) {
+                // the pane's key, from anywhere in the frame and its child windows
+                auto* key = new QShortcut(QKeySequence(q(label->shortcut())), top_);
+                key->setContext(Qt::WindowShortcut);
+                QObject::connect(key, &QShortcut::activated, guard_.get(),
+                                 [this, label] { switchPane(*label); });
+            }
             row->addWidget(w, label ? 0 : 1);
             continue;
         }
@@ -888,11 +908,92 @@ void WindowView::arrangeMain(const std::vector<core::Control*>& controls) {
             list->setMinimumHeight(5 * list->fontMetrics().height());
             list->setParent(pane->parentWidget());
             pane->addWidget(list, 0, 0);
+            if (!paneFirst_)
+                paneFirst_ = list;
         } else {
             w->setParent(buttons->parentWidget());
             buttons->addWidget(w);
         }
     }
+}
+
+// The pane takes the height the operator gave it (or its own), within bounds: never less than
+// its controls need (the list keeps a few lines) and never more than half the main window.
+// Each time the pane is shown or the frame resized; the operator's drag of its edge is told to
+// the model once the button is let go.
+void WindowView::bindPaneHeight() {
+    const auto fit = [this, alive = alive_] {
+        QTimer::singleShot(0, guard_.get(), [this, alive] {
+            if (!*alive || !pane_->isVisible())
+                return;
+            const int least = pane_->minimumSizeHint().height();
+            const int most = std::max(least, top_->height() / 2);
+            const int given = paneFrame_->height();
+            const int height = std::clamp(
+                given > 0 ? twipsToPixels(given, true) : pane_->sizeHint().height(), least, most);
+            const int all = split_->sizes().value(0) + split_->sizes().value(1);
+            split_->setSizes({std::max(0, all - height), height});
+        });
+    };
+    hook(pane_, [fit](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Show)
+            fit();
+        return false;
+    });
+    hook(split_, [fit](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Resize)
+            fit();
+        return false;
+    });
+    QObject::connect(split_, &QSplitter::splitterMoved, guard_.get(),
+                     [this] { paneDragged_ = true; });
+    hook(split_->handle(1), [this, alive = alive_](QObject*, QEvent* e) {
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
+        // after the handle has taken its last position
+        QTimer::singleShot(0, guard_.get(), [this, alive] {
+            if (!*alive || !paneDragged_)
+                return;
+            paneDragged_ = false;
+            paneFrame_->setHeight(pixelsToTwips(split_->sizes().value(1), true));
+            if (paneFrame_->onResize)
+                paneFrame_->onResize();
+        });
+        return false;
+    });
+}
+
+// The pane's key: from outside the pane it opens the pane (by its label) and moves into it; from
+// inside, it closes the pane and gives the focus back to the active child window, where it was.
+void WindowView::switchPane(core::Label& label) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!pane_ || !paneFirst_) {
+        label.click();
+        return;
+    }
+    if (pane_->isVisible() && focus && pane_->isAncestorOf(focus)) {
+        auto alive = alive_;
+        label.click();
+        if (!*alive || pane_->isVisible())
+            return;
+        QMdiSubWindow* sub = mdi_->activeSubWindow();
+        QWidget* back = sub && sub->widget() ? sub->widget()->focusWidget() : nullptr;
+        if (back && back->isVisible() && back->isEnabled())
+            back->setFocus(Qt::ShortcutFocusReason);
+        else if (sub)
+            sub->setFocus(Qt::ShortcutFocusReason);
+        else
+            mdi_->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (!pane_->isVisible()) {
+        auto alive = alive_;
+        label.click();
+        if (!*alive)
+            return;
+    }
+    if (pane_->isVisible() && paneFirst_->isEnabled())
+        paneFirst_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void WindowView::bindAccessKeys() {

@@ -87,6 +87,8 @@ class WindowView {
 
     void arrange();
     void arrangeMain(const std::vector<core::Control*>& controls);
+    void bindPaneHeight();
+    void switchPane(core::Label& label);
     void arrangeTable(std::vector<core::Control*>& rest);
     void arrangeAuto(QGridLayout* grid, int row, std::vector<core::Control*> controls);
     void pinNotices();
@@ -120,7 +122,11 @@ class WindowView {
     QWidget* body_ = nullptr;        // the controls
     QWidget* status_ = nullptr;      // Main: the status boxes
     QMdiArea* mdi_ = nullptr;
-    QSplitter* split_ = nullptr;  // Main: the child-window area over the pane
+    QSplitter* split_ = nullptr;        // Main: the child-window area over the pane
+    QWidget* pane_ = nullptr;           // Main: the pane (its frame), if any
+    QWidget* paneFirst_ = nullptr;      // the pane's list, where its key puts the focus
+    core::Frame* paneFrame_ = nullptr;  // the pane's model
+    bool paneDragged_ = false;          // the operator moved the pane's edge
     QMenuBar* menuBar_ = nullptr;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, QMenu*, std::less<>> menus_;

@@ -383,6 +383,46 @@ TEST_F(KeyboardTest, TheLogPaneStaysOutOfTheWindowsTabRoundAndTabsToItsButtons) 
     EXPECT_FALSE(list->isVisible());
 }
 
+// Ctrl+L from a configuration window opens the log pane with the focus in its list, Tab goes on
+// to its buttons; Ctrl+L again closes it and the focus is back where it was in the window. The
+// pane's state is remembered each time, and the label's tool tip names the key.
+TEST_F(KeyboardTest, CtrlLOpensTheLogPaneIntoItsListAndClosesItBackToTheWindow) {
+    auto program = startWith(sim::Family::Kel2030);
+    ui::QtHost& host = program->host();
+    QWidget* frame = host.widget(program->shell().mainWindow());
+    auto* list = frame->findChild<QListWidget*>("lstLog");
+    ASSERT_FALSE(list->isVisible());
+    EXPECT_EQ(frame->findChild<QLabel*>("lblLog")->toolTip(), "Show or hide the log (Ctrl+L)");
+    const auto remembered = [&] { return host.preference(shell::MainWindow::kLogPanePreference); };
+
+    host.widget(program->config22())->findChild<QWidget*>("Cancel")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "JUV");  // the serial number unlocked
+    EXPECT_EQ(press(Qt::Key_N, "Alt+N", Qt::AltModifier), "txtSerial");
+    const std::string serial = program->config22().txtSerial.text();
+    EXPECT_EQ(press(Qt::Key_L, "Ctrl+L", Qt::ControlModifier), "lstLog");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(remembered(), "open");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdLogSave");
+    EXPECT_EQ(press(Qt::Key_Tab, "Tab"), "cmdLogClear");
+    // from a button of the pane as well as from its list
+    EXPECT_EQ(press(Qt::Key_L, "Ctrl+L", Qt::ControlModifier), "txtSerial");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(remembered(), "closed");
+    EXPECT_EQ(program->config22().txtSerial.text(), serial);  // the key typed nothing there
+
+    // open already, the focus in the window: the key moves into the pane and leaves it open
+    QTest::mouseClick(frame->findChild<QLabel*>("lblLog"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(focused(), "txtSerial");
+    EXPECT_EQ(press(Qt::Key_L, "Ctrl+L", Qt::ControlModifier), "lstLog");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(press(Qt::Key_L, "Ctrl+L", Qt::ControlModifier), "txtSerial");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(remembered(), "closed");
+    printWalk("the log pane by Ctrl+L");
+}
+
 // Plays the user's part in the modal dialog named `name` each time it comes up.
 class Operator {
   public:

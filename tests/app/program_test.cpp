@@ -23,8 +23,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
@@ -327,8 +330,9 @@ TEST_F(ProgramTest, StartsWithTheMainWindowAndInsertDosimeterThenOpensTheKel2030
 }
 
 // The log pane under the child-window area: closed at the first start, opened by its label in
-// the status row, and open again at the next start (the user's settings, kept apart from the
-// working folder).
+// the status row, and open again at the next start at the height the operator dragged it to
+// (the user's settings, kept apart from the working folder). A stored height is kept within
+// the window: never taller than half of it, never so low that the list goes.
 TEST_F(ProgramTest, TheLogPaneOpensByItsLabelAndStaysOpenAtTheNextStart) {
     dir.write("TKV3_80.INI", kSettings);
     const auto parts = [](ui::QtHost& host, core::Window& main) {
@@ -337,6 +341,27 @@ TEST_F(ProgramTest, TheLogPaneOpensByItsLabelAndStaysOpenAtTheNextStart) {
                                frame->findChild<QGroupBox*>("fraLog"),
                                frame->findChild<QListWidget*>("lstLog"));
     };
+    // The pane's edge (the splitter's handle) dragged by `dy` pixels, as the operator does.
+    const auto drag = [](QSplitter* split, int dy) {
+        QWidget* handle = split->handle(1);
+        const QPoint at = handle->rect().center();
+        const QPoint origin = handle->mapToGlobal(QPoint(0, 0));  // where the drag began
+        const auto send = [&](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+            const QPoint global = origin + at + QPoint(0, y);
+            QMouseEvent e(type, handle->mapFromGlobal(global), global, Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(handle, &e);
+        };
+        send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+        send(QEvent::MouseMove, dy / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, dy, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, dy, Qt::NoButton);
+        QApplication::processEvents();
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    int dragged = 0;  // the pane's height after the drag
     {
         app::Program program(simulating(std::nullopt), dir.str());
         ASSERT_TRUE(program.start());
@@ -360,7 +385,19 @@ TEST_F(ProgramTest, TheLogPaneOpensByItsLabelAndStaysOpenAtTheNextStart) {
         program.session().eventLog().add("Dosimeter 12345 (KEL-22/32) read");
         ASSERT_EQ(list->count(), 1);
         EXPECT_TRUE(list->item(0)->text().endsWith("  Dosimeter 12345 (KEL-22/32) read"));
-        host.widget(program.shell().mainWindow())->findChild<QAction*>("mnuExit")->trigger();
+
+        // a default height within the bounds, then the operator makes the pane taller
+        QWidget* frame = host.widget(program.shell().mainWindow());
+        settle();
+        EXPECT_LE(pane->height(), frame->height() / 2);
+        EXPECT_GE(list->height(), 5 * list->fontMetrics().height());
+        EXPECT_EQ(host.preference(shell::MainWindow::kLogHeightPreference), "");
+        const int before = pane->height();
+        drag(frame->findChild<QSplitter*>("mainSplitter"), -40);
+        dragged = pane->height();
+        EXPECT_EQ(dragged, before + 40);
+        EXPECT_NE(host.preference(shell::MainWindow::kLogHeightPreference), "");
+        frame->findChild<QAction*>("mnuExit")->trigger();
     }
     {
         app::Program program(simulating(std::nullopt), dir.str());
@@ -369,6 +406,30 @@ TEST_F(ProgramTest, TheLogPaneOpensByItsLabelAndStaysOpenAtTheNextStart) {
         ASSERT_TRUE(label && pane && list);
         EXPECT_TRUE(pane->isVisible());
         EXPECT_EQ(list->count(), 0);  // a new run, a new log
+        settle();
+        EXPECT_NEAR(pane->height(), dragged, 1);  // kept in twips
+        program.host()
+            .widget(program.shell().mainWindow())
+            ->findChild<QAction*>("mnuExit")
+            ->trigger();
+    }
+    // stored heights out of bounds: one twip, and more than any screen has
+    for (const char* stored : {"1", "28000"}) {
+        SCOPED_TRACE(stored);
+        {
+            QSettings user(QSettings::NativeFormat, QSettings::UserScope, "tkv3-80", "tkv3-80");
+            user.setValue(shell::MainWindow::kLogPanePreference, "open");
+            user.setValue(shell::MainWindow::kLogHeightPreference, stored);
+        }
+        app::Program program(simulating(std::nullopt), dir.str());
+        ASSERT_TRUE(program.start());
+        const auto [label, pane, list] = parts(program.host(), program.shell().mainWindow());
+        ASSERT_TRUE(label && pane && list);
+        QWidget* frame = program.host().widget(program.shell().mainWindow());
+        settle();
+        EXPECT_TRUE(pane->isVisible());
+        EXPECT_LE(pane->height(), frame->height() / 2);
+        EXPECT_GE(list->height(), 5 * list->fontMetrics().height());
         // closed again for the tests that follow
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_FALSE(pane->isVisible());
@@ -377,6 +438,8 @@ TEST_F(ProgramTest, TheLogPaneOpensByItsLabelAndStaysOpenAtTheNextStart) {
             ->findChild<QAction*>("mnuExit")
             ->trigger();
     }
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "tkv3-80", "tkv3-80")
+        .remove(shell::MainWindow::kLogHeightPreference);
     EXPECT_EQ(dir.read("TKV3_80.INI"), kSettings);
 }
 

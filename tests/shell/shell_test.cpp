@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,17 @@ TEST_F(MainWindowTest, LogPaneIsClosedUntilOpenedAndRemembered) {
     EXPECT_EQ(host.preferences[shell::MainWindow::kLogPanePreference], "closed");
     // nothing of it in the working folder
     EXPECT_EQ(dir.read("TKV3_80.INI"), "COM3\r\nLaser\r\ncert.txt\r\n");
+}
+
+// The pane's height as stored in the user's settings: only a plain number of twips up to a
+// screen's height is taken, anything else leaves the view its own height.
+TEST(MainWindowLogHeight, StoredHeightIsTakenOnlyWhenPlausible) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},     {"2400", 2400}, {"28800", 28800}, {"28801", 0},        {"-300", 0},
+        {"12ab", 0}, {" 2400", 0},   {"1e4", 0},       {"999999999999", 0},
+    };
+    for (const auto& [stored, twips] : cases)
+        EXPECT_EQ(shell::MainWindow::LogHeightFromPreference(stored), twips) << stored;
 }
 
 TEST_F(MainWindowTest, LogPaneListsSavesAndClearsTheLog) {

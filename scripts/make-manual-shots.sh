@@ -5,16 +5,17 @@
 # and grabs each window with ImageMagick's import, cropped to the window and reduced to 256
 # colours.
 #
-#   scripts/make-manual-shots.sh [BUILD_DIR]
+#   scripts/make-manual-shots.sh [BUILD_DIR] [OUT_DIR]
 #
 # BUILD_DIR (default build-sim) is configured and its tkv3-80 built when the program is missing
-# there. Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh --test installs them).
+# there. OUT_DIR (default data/manual) receives the pictures. Needs xvfb, xdotool and
+# imagemagick (scripts/install-deps.sh --test installs them).
 # The pages name the files; the help browser's test checks that every one they name exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build-sim}
-out=$root/data/manual
+out=$(realpath -m "${2:-$root/data/manual}")
 program=$build/app/tkv3-80
 
 for tool in Xvfb xdotool import convert xdpyinfo; do
@@ -25,53 +26,23 @@ if [ ! -x "$program" ]; then
     -DTKV_BENCH=OFF >/dev/null
   cmake --build "$build" --target tkv3-80
 fi
+mkdir -p "$out"
 
-work=$(mktemp -d)
+# shellcheck source=scripts/lib/xvfb.sh
+. scripts/lib/xvfb.sh
 # settings of the user's own (the log pane open, say) stay out of the pictures
 export XDG_CONFIG_HOME=$work/config
-xvfb_pid=
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
-# A display of its own (Xvfb picks a free number), on a screen large enough for the biggest
-# child window and the simulator's panel beside it; it does not reset between the runs.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-xdpyinfo >/dev/null
+# A screen large enough for the biggest child window and the simulator's panel beside it; it
+# does not reset between the runs.
+start_xvfb 1920x1200 -noreset
 
-# The top-level window whose title begins with $1, once it is shown (at most 15 s).
-window() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-  echo "no window \"$1\" appeared; the program said:" >&2
-  cat "$work/app.log" >&2
-  exit 1
-}
-
-# Keys to the window titled $1 (it gets the keyboard first: there is no window manager).
+# Keys to the window titled $1.
 keys() {
   local id
   id=$(window "$1")
   shift
-  xdotool windowfocus --sync "$id"
-  sleep 0.3
-  xdotool key --delay 120 "$@"
+  keys_to "$id" "$@"
 }
 
 # Saves the image $1 small: no metadata, 256 colours (the windows have few).

@@ -27,48 +27,16 @@ done
 [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
 mkdir -p "$out"
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-xdpyinfo >/dev/null
-
-# The top-level window whose title begins with $1, once it is shown (at most 15 s).
-window() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-  echo "no window \"$1\" appeared; the program said:" >&2
-  cat "$work/app.log" >&2
-  exit 1
-}
+# shellcheck source=scripts/lib/xvfb.sh
+. scripts/lib/xvfb.sh
+start_xvfb 1280x1024
 
 # Keys to the main window ($1 = main) or to the simulator's panel ($1 = panel).
 keys() {
   local id=$main
   [ "$1" = panel ] && id=$panel
   shift
-  xdotool windowfocus --sync "$id"
-  sleep 0.3
-  xdotool key --delay 120 "$@"
+  keys_to "$id" "$@"
 }
 
 shot() {

@@ -30,6 +30,8 @@ mkdir -p "$out"
 # shellcheck source=scripts/lib/xvfb.sh
 . scripts/lib/xvfb.sh
 start_xvfb 1280x1024
+# settings of the user's own (the log pane open, its height) stay out of the pictures
+export XDG_CONFIG_HOME=$work/config
 
 # Keys to the main window ($1 = main) or to the simulator's panel ($1 = panel).
 keys() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,6 +194,16 @@ class OptionButton : public Control {
     OptionGroup& group_;
     bool value_ = false;
 };
+
+// The index of the first selected option of a set, -1 when none is.
+template <size_t N>
+int SelectedIndex(const std::array<OptionButton*, N>& options) {
+    for (size_t i = 0; i < N; ++i) {
+        if (options[i]->value())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 class TextBox : public Control {
   public:

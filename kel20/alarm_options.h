@@ -9,16 +9,6 @@
 
 namespace kel20 {
 
-// The index of the first selected option of a set, -1 when none is.
-template <size_t N>
-int SelectedIndex(const std::array<core::OptionButton*, N>& options) {
-    for (size_t i = 0; i < N; ++i) {
-        if (options[i]->value())
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // The controls of one alarm group: Option1..Option8 (dose) or Option9..Option16 (dose rate), the
 // last one "Custom", with the custom level box and its unit list.
 struct AlarmOptions {

@@ -11,13 +11,10 @@ namespace {
 // The first selected option of a group, counted from 1, with its caption; 0 for none.
 template <size_t N>
 int Selected(const std::array<core::OptionButton*, N>& options, std::string& caption) {
-    for (size_t i = 0; i < N; ++i) {
-        if (options[i]->value()) {
-            caption = options[i]->caption();
-            return static_cast<int>(i) + 1;
-        }
-    }
-    return 0;
+    const int i = core::SelectedIndex(options);
+    if (i >= 0)
+        caption = options[static_cast<size_t>(i)]->caption();
+    return i + 1;
 }
 
 }  // namespace

@@ -502,11 +502,11 @@ Settings Config20Window::settings() const {
 }
 
 int Config20Window::selectedChirp() const {
-    return SelectedIndex(optChrp);
+    return core::SelectedIndex(optChrp);
 }
 
 std::optional<std::string> Config20Window::alarmCode(const AlarmGroup& g) {
-    const int option = SelectedIndex(g.options);
+    const int option = core::SelectedIndex(g.options);
     if (option != kCustomOption)
         return FixedAlarmCode(option < 0 ? kNoAlarmOption : option);
     const int entry = g.list.listIndex() == 1 ? 1 : 0;

@@ -153,7 +153,7 @@ QuickType DefConfigWindow::recordFromControls() const {
     t.setLetter(QuickField::DisplayLetter, optDispD.value() ? 'D' : 'R');
     t.setLetter(QuickField::UnitLetter, optSv.value() ? 'S' : 'R');
     t.setNumber(QuickField::Chirper, optChrpOn.value() ? 1 : 0);
-    const int rate = SelectedIndex(optChrp);
+    const int rate = core::SelectedIndex(optChrp);
     t.setNumber(QuickField::ChirpRate, static_cast<int16_t>(rate < 0 ? 0 : rate));
     for (const QuickFieldLayout& field : kQuickRecordLayout) {
         if (field.kind != QuickFieldKind::CheckBox)
@@ -167,7 +167,7 @@ QuickType DefConfigWindow::recordFromControls() const {
 }
 
 void DefConfigWindow::saveAlarm(const AlarmGroup& g, QuickType& t) const {
-    const int index = SelectedIndex(g.options);
+    const int index = core::SelectedIndex(g.options);
     t.setNumber(g.optionField, static_cast<int16_t>(index < 0 ? 0 : index + g.firstNumber));
     if (index + 1 == static_cast<int>(g.options.size())) {
         t.setText(g.levelField, g.box.text());

@@ -30,12 +30,9 @@ reports::Kel2030Fields Config22Window::printoutFields() const {
     f.doseRate = lblDoseRate.caption();
     f.doseRateTime = lbltDrTime.caption();
     f.chirper.enabled = chkChirp_on.checked();
-    for (size_t i = 0; i < optChrp.size(); ++i) {
-        if (optChrp[i]->value()) {
-            f.chirper.selected = static_cast<int>(i);
-            f.chirper.caption = optChrp[i]->caption();
-            break;
-        }
+    if (const int i = core::SelectedIndex(optChrp); i >= 0) {
+        f.chirper.selected = i;
+        f.chirper.caption = optChrp[static_cast<size_t>(i)]->caption();
     }
     f.alarm1 = txtAl_0.text();
     f.alarm2 = txtAl_1.text();

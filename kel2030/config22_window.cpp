@@ -538,19 +538,13 @@ uint8_t Config22Window::bitsk() const {
 }
 
 int Config22Window::chirpRate() const {
-    for (int i = 0; i < 4; ++i) {
-        if (optChrp[static_cast<size_t>(i)]->value())
-            return i;
-    }
-    return 4;
+    // the last rate when none is chosen
+    const int i = core::SelectedIndex(optChrp);
+    return i < 0 ? 4 : i;
 }
 
 int Config22Window::selectedState() const {
-    for (int i = 0; i < 4; ++i) {
-        if (OptState[static_cast<size_t>(i)]->value())
-            return i;
-    }
-    return -1;
+    return core::SelectedIndex(OptState);
 }
 
 void Config22Window::failedWrite() {

@@ -2,7 +2,6 @@
 // "PDF:" destination, compared with the golden printout of the simulated dosimeter.
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -18,40 +17,23 @@
 
 #include "app/program.h"
 #include "tests/reports/golden.h"
+#include "tests/reports/pdf_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using reports::testing::CanReadPdfText;
 using reports::testing::Golden;
 using reports::testing::MaskDate;
+using reports::testing::PdfText;
+using reports::testing::Words;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string Command(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-// The words and line breaks of a text, as extracted from a PDF.
-std::string Words(std::string s) {
-    s = std::regex_replace(s, std::regex("[\r\f]"), "");
-    s = std::regex_replace(s, std::regex("[ ]+"), " ");
-    s = std::regex_replace(s, std::regex(" *\n *"), "\n");
-    s = std::regex_replace(s, std::regex("\n+"), "\n");
-    return std::regex_replace(s, std::regex("^[\n ]+|[\n ]+$"), "");
 }
 
 class PrintFromTheWindow : public testing::Test {
@@ -110,10 +92,9 @@ TEST_F(PrintFromTheWindow, FileAndPdfDestinationsGetTheGoldenPrintout) {
         program.state().PrinterName = "PDF:" + (dir / "report.pdf").string();
         QTest::mouseClick(print, Qt::LeftButton);
         ASSERT_TRUE(ReadFile(dir / "report.pdf").starts_with("%PDF-"));
-        if (::access("/usr/bin/pdftotext", X_OK) != 0)
+        if (!CanReadPdfText())
             continue;  // the text is not compared
-        const std::string text =
-            Command("/usr/bin/pdftotext -layout '" + (dir / "report.pdf").string() + "' -");
+        const std::string text = PdfText((dir / "report.pdf").string());
         const std::regex date("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
         EXPECT_EQ(std::regex_replace(Words(text), date, "<date>"),
                   std::regex_replace(Words(golden), date, "<date>"));

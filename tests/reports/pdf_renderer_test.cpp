@@ -1,46 +1,23 @@
 // The PDF destination drawn by Qt's PDF writer, read back with pdftotext where it is installed.
 #include "reports/pdf/qt_pdf_renderer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <regex>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/fake_host.h"
 #include "reports/output.h"
 #include "tests/reports/golden.h"
+#include "tests/reports/pdf_text.h"
 #include "tests/shell/temp_dir.h"
 
 namespace {
 
+using reports::testing::CanReadPdfText;
 using reports::testing::Golden;
-
-constexpr const char* kPdfToText = "/usr/bin/pdftotext";
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-// Text extracted from a PDF keeps the words and line breaks, not every run of blanks.
-std::string Words(const std::string& text) {
-    std::string s = std::regex_replace(text, std::regex("\r"), "");
-    s = std::regex_replace(s, std::regex("[ ]+"), " ");
-    s = std::regex_replace(s, std::regex(" *\n *"), "\n");
-    s = std::regex_replace(s, std::regex("\n+"), "\n");
-    s = std::regex_replace(s, std::regex("^[\n ]+|[\n \f]+$"), "");
-    return s;
-}
+using reports::testing::PdfText;
+using reports::testing::Words;
 
 class PdfDestination : public ::testing::Test {
   protected:
@@ -69,10 +46,9 @@ TEST_F(PdfDestination, PrintoutsOnPagesThatAFormFeedEnds) {
     // nothing is left of the writing but the PDF and its text
     EXPECT_EQ(dir.entries(), 2);
 
-    if (::access(kPdfToText, X_OK) != 0)
+    if (!CanReadPdfText())
         GTEST_SKIP() << "pdftotext is not installed: text not compared";
-    const std::string text =
-        Output(std::string(kPdfToText) + " -layout '" + dir.file("report.pdf") + "' -");
+    const std::string text = PdfText(dir.file("report.pdf"));
     // pdftotext ends every page with a form feed
     ASSERT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
     const size_t feed = text.find('\f');

@@ -488,7 +488,7 @@ void Config20Window::ApplyQuickType(int type) {
             continue;
         f.group.box.setText(t.text(f.level));
         f.group.list.setListIndex(0);
-        f.group.list.setListIndex(t.number(f.unit));
+        f.group.list.setListIndex(UnitEntry(t.number(f.unit)));
     }
 }
 

@@ -13,11 +13,6 @@ constexpr std::array<core::CheckBox DefConfigWindow::*, 7> kButtonFunctions{
     &DefConfigWindow::chkDisplay,      &DefConfigWindow::chkDoseAlarm,
     &DefConfigWindow::chkDoseRateAlarm};
 
-// A unit-list entry from the file: 0 or 1, anything else selects nothing.
-int ListEntry(int16_t n) {
-    return n == 0 || n == 1 ? n : -1;
-}
-
 }  // namespace
 
 DefConfigWindow::DefConfigWindow(core::Host& host, core::SharedState& state, std::string dir)
@@ -127,7 +122,7 @@ void DefConfigWindow::loadAlarm(const AlarmGroup& g, const QuickType& t) {
     if (g.options[static_cast<size_t>(index)] != g.options.back())
         return;
     g.box.setText(t.text(g.levelField));  // all three characters, blanks included
-    g.list.setListIndex(ListEntry(t.number(g.unitField)));
+    g.list.setListIndex(UnitEntry(t.number(g.unitField)));
 }
 
 void DefConfigWindow::ShowUnits() {

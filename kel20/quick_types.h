@@ -119,6 +119,12 @@ constexpr int CheckValue(int16_t n) {
     return n >= 0 && n <= 2 ? n : 0;
 }
 
+// A custom level's unit-list entry from a record: 0 or 1; anything else (-1 when nothing was
+// selected, or a value no two-line list holds) selects nothing.
+constexpr int UnitEntry(int16_t n) {
+    return n == 0 || n == 1 ? n : -1;
+}
+
 struct QuickTypesLoad {
     std::array<QuickType, kQuickTypeCount> types{};  // empty records unless read
     std::string error;                               // why the file could not be created or read

@@ -96,6 +96,23 @@ TEST_F(QuickTest, TypeIsCopiedIntoTheControlsInItsUnits) {
     EXPECT_FALSE(window.txtDoseRateAlarm.visible());
 }
 
+// A record's unit entry that no two-line list holds selects no line, as in the defaults window,
+// instead of a line the list does not have.
+TEST_F(QuickTest, UnitEntryOutsideTheListSelectsNothing) {
+    for (const int unit : {-1, 2, 7}) {
+        Record r = RUnitsType();
+        r.number(27, unit).number(29, 16).text(31, "5").number(34, unit);
+        writeTypes(r.bytes());
+        window.load();
+        window.chkQuick_0.userClick();
+        EXPECT_EQ(window.txtDoseAlarm.text(), "25 ") << unit;
+        EXPECT_EQ(window.listDA.listIndex(), -1) << unit;
+        EXPECT_EQ(window.txtDoseRateAlarm.text(), "5  ") << unit;
+        EXPECT_EQ(window.listDRA.listIndex(), -1) << unit;
+        window.unload();
+    }
+}
+
 TEST_F(QuickTest, EmptyRecordIsDoseRateRUnitsAndNothingElse) {
     window.load();
     window.chkQuick_3.userClick();

@@ -69,16 +69,24 @@ SpoolResult CupsSpooler::printRaw(const std::string& printer, const std::string&
         return Result(SpoolStatus::Failed, "creating the job");
     if (cupsStartDocument(http.get(), queue, job, documentName.c_str(), CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
+        // the reason is the failed step's, taken before the cancel sets its own
+        const SpoolResult failed = Result(SpoolStatus::Failed, "starting the document");
         cupsCancelJob2(http.get(), queue, job, 0);
-        return Result(SpoolStatus::Failed, "starting the document");
+        return failed;
     }
     if (cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-        // the request is broken off; finishing it ends the job on the server's side
+        // the request is broken off: finished, then the job cancelled, so that no part of the
+        // printout comes out later
         cupsFinishDocument(http.get(), queue);
-        return Result(SpoolStatus::Failed, "writing the document");
+        const SpoolResult failed = Result(SpoolStatus::Failed, "writing the document");
+        cupsCancelJob2(http.get(), queue, job, 0);
+        return failed;
     }
-    if (cupsFinishDocument(http.get(), queue) != IPP_STATUS_OK)
-        return Result(SpoolStatus::Failed, "finishing the document");
+    if (cupsFinishDocument(http.get(), queue) != IPP_STATUS_OK) {
+        const SpoolResult failed = Result(SpoolStatus::Failed, "finishing the document");
+        cupsCancelJob2(http.get(), queue, job, 0);
+        return failed;
+    }
     return {SpoolStatus::Printed, "job " + std::to_string(job)};
 }
 

@@ -70,7 +70,7 @@ SpoolResult CupsSpooler::printRaw(const std::string& printer, const std::string&
     if (cupsStartDocument(http.get(), queue, job, documentName.c_str(), CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
         // the reason is the failed step's, taken before the cancel sets its own
-        const SpoolResult failed = Result(SpoolStatus::Failed, "starting the document");
+        SpoolResult failed = Result(SpoolStatus::Failed, "starting the document");
         cupsCancelJob2(http.get(), queue, job, 0);
         return failed;
     }
@@ -78,12 +78,12 @@ SpoolResult CupsSpooler::printRaw(const std::string& printer, const std::string&
         // the request is broken off: finished, then the job cancelled, so that no part of the
         // printout comes out later
         cupsFinishDocument(http.get(), queue);
-        const SpoolResult failed = Result(SpoolStatus::Failed, "writing the document");
+        SpoolResult failed = Result(SpoolStatus::Failed, "writing the document");
         cupsCancelJob2(http.get(), queue, job, 0);
         return failed;
     }
     if (cupsFinishDocument(http.get(), queue) != IPP_STATUS_OK) {
-        const SpoolResult failed = Result(SpoolStatus::Failed, "finishing the document");
+        SpoolResult failed = Result(SpoolStatus::Failed, "finishing the document");
         cupsCancelJob2(http.get(), queue, job, 0);
         return failed;
     }
